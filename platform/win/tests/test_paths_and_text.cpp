@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/win/windows.h"
+
+namespace {
+
+struct Split_Case {
+    const wchar_t* path;
+    const wchar_t* drive;
+    const wchar_t* dir;
+    const wchar_t* fname;
+    const wchar_t* ext;
+};
+
+TEST(SplitPath, SplitsEitherSeparatorIntoDriveFolderNameAndExtension) {
+    const Split_Case cases[] = {
+        {L"/opt/host/bin/plothost", L"", L"/opt/host/bin/", L"plothost", L""},
+        {L"C:\\App\\host.exe", L"C:", L"\\App\\", L"host", L".exe"},
+        {L"/a/b.c/name.tar.gz", L"", L"/a/b.c/", L"name.tar", L".gz"},
+        {L"relative\\mixed/file.DRC", L"", L"relative\\mixed/", L"file", L".DRC"},
+        {L"file", L"", L"", L"file", L""},
+        {L"/trailing/", L"", L"/trailing/", L"", L""},
+        {L"", L"", L"", L"", L""},
+    };
+    for (const auto& c : cases) {
+        wchar_t drive[3], dir[256], fname[256], ext[256];
+        ASSERT_EQ(_wsplitpath_s(c.path, drive, 3, dir, 256, fname, 256, ext, 256), 0) << c.path;
+        EXPECT_STREQ(drive, c.drive) << c.path;
+        EXPECT_STREQ(dir, c.dir) << c.path;
+        EXPECT_STREQ(fname, c.fname) << c.path;
+        EXPECT_STREQ(ext, c.ext) << c.path;
+    }
+}
+
+TEST(SplitPath, APartTooLongForItsBufferFailsAndClearsEveryPart) {
+    wchar_t drive[3], dir[8], fname[256], ext[256];
+    EXPECT_EQ(_wsplitpath_s(L"/a/much/longer/folder/x.y", drive, 3, dir, 8, fname, 256, ext, 256), ERANGE);
+    EXPECT_STREQ(dir, L"");
+    EXPECT_STREQ(fname, L"");
+}
+
+TEST(SplitPath, NullPartsAreSkipped) {
+    wchar_t fname[256];
+    EXPECT_EQ(_wsplitpath_s(L"/x/y/z.dll", nullptr, 0, nullptr, 0, fname, 256, nullptr, 0), 0);
+    EXPECT_STREQ(fname, L"z");
+}
+
+TEST(MakePath, PutsASeparatorAfterAFolderWithoutOneAndADotBeforeTheExtension) {
+    wchar_t path[MAX_PATH];
+    ASSERT_EQ(_wmakepath_s(path, MAX_PATH, L"", L"/drivers/en-US", L"moduleRes", L"dll"), 0);
+    EXPECT_STREQ(path, L"/drivers/en-US/moduleRes.dll");
+    ASSERT_EQ(_wmakepath_s(path, MAX_PATH, L"", L"/drivers/", L"moduleRes", L".dll"), 0);
+    EXPECT_STREQ(path, L"/drivers/moduleRes.dll");
+    wchar_t small[8];
+    EXPECT_EQ(_wmakepath_s(small, 8, L"", L"/drivers/", L"moduleRes", L"dll"), ERANGE);
+    EXPECT_STREQ(small, L"");
+}
+
+TEST(CodePage1252, MapsItsCharactersAndReplacesTheOthers) {
+    const wchar_t text[] = L"A\u00e9\u20ac\u0101";  // A, e-acute, euro sign, a-macron (not in 1252)
+    char out[8] = {};
+    BOOL used_default = FALSE;
+    ASSERT_EQ(WideCharToMultiByte(CP_1252, 0, text, 4, out, sizeof out, nullptr, &used_default), 4);
+    EXPECT_EQ(static_cast<unsigned char>(out[0]), 'A');
+    EXPECT_EQ(static_cast<unsigned char>(out[1]), 0xE9);
+    EXPECT_EQ(static_cast<unsigned char>(out[2]), 0x80);
+    EXPECT_EQ(out[3], '?');
+    EXPECT_TRUE(used_default);
+
+    wchar_t back[8] = {};
+    ASSERT_EQ(MultiByteToWideChar(CP_1252, 0, out, 3, back, 8), 3);
+    EXPECT_EQ(std::wstring(back, 3), std::wstring(L"A\u00e9\u20ac"));
+}
+
+TEST(CodePage1252, AnswersTheSizeForAnEmptyBufferAndFailsOnATooSmallOne) {
+    EXPECT_EQ(WideCharToMultiByte(CP_1252, 0, L"abc", -1, nullptr, 0, nullptr, nullptr), 4);
+    char out[2];
+    EXPECT_EQ(WideCharToMultiByte(CP_1252, 0, L"abc", -1, out, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(Utf8, RoundTripsAndReplacesMalformedInput) {
+    const std::wstring text = L"Gr\u00fc\u00dfe \u20ac \U0001F600";
+    EXPECT_EQ(win::from_utf8(win::to_utf8(text)), text);
+    EXPECT_EQ(win::from_utf8("a\xC3"), std::wstring(L"a\uFFFD"));
+    EXPECT_EQ(win::from_utf8("\xE2\x82"), std::wstring(L"\uFFFD\uFFFD"));
+    EXPECT_EQ(win::from_utf8("\xFF" "b"), std::wstring(L"\uFFFDb"));
+}
+
+TEST(SystemVersion, AnswersThePlatformIdOfTheNtFamily) {
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = 276;
+    ASSERT_TRUE(GetVersionExW(&info));
+    EXPECT_EQ(info.dwPlatformId, 2u);
+    OSVERSIONINFOW too_small{};
+    too_small.dwOSVersionInfoSize = 4;
+    EXPECT_FALSE(GetVersionExW(&too_small));
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The whole test suite: a build with AddressSanitizer and UndefinedBehaviorSanitizer, then
+# every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+BUILD=build/sanitize
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRASTER_SANITIZE=ON -DRASTER_BENCHMARKS=OFF
+cmake --build "$BUILD"
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc)"
