@@ -1,0 +1,3 @@
+#include "platform/host/ht_named_object.h"
+
+HT_Named_Object::~HT_Named_Object() = default;

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/host/ht_class_factory.h"
+#include "platform/host/ht_error_handler.h"
+#include "platform/host/ht_language.h"
+#include "platform/host/tests/drc_test_files.h"
+#include "platform/host/tests/host_model_fixture.h"
+
+// A driver installed in a folder of its own: <folder>/orvel.so, with its capabilities file in
+// the language folder beside it (when the test puts one there).
+namespace {
+// The text with the first occurrence of `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+}  // namespace
+
+class Host_Caps_Loader_Test : public Host_Model_Test {
+protected:
+    void SetUp() override {
+        Host_Model_Test::SetUp();
+        driver_folder = drc_test_folder() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(driver_folder);
+        std::filesystem::create_directories(driver_folder);
+        definition = new HT_Std_Plotter_Definition(handler);
+        auto* meta = new HT_Meta_Capabilities;
+        meta->set_driver_path(wide(driver_folder / "orvel.so").c_str());
+        definition->set_meta_capabilities(meta);
+        definition->set_plotter_capabilities(new HT_Std_Plotter_Capabilities);
+    }
+    void TearDown() override {
+        definition = nullptr;
+        ht_host::set_language(L"en-US");
+        Host_Model_Test::TearDown();
+    }
+
+    void install_drc(const std::string& text, const char* language = "en-US") {
+        write_test_file(driver_folder / language / "orvel.DRC", text);
+    }
+
+    bool load(HT_Caps_Loader::Load_Policy policy = HT_Caps_Loader::LOAD_ALL) {
+        PM_DRC_Caps_Loader loader(handler);
+        return loader.Load(definition, policy);
+    }
+
+    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities() { return definition->get_plotter_capabilities(); }
+
+    std::filesystem::path driver_folder;
+    HT_Smart_Pointer<HT_Error_Handler> handler{new HT_Error_Handler};
+    HT_Smart_Pointer<HT_Plotter_Definition> definition;
+};
+
+TEST_F(Host_Caps_Loader_Test, FillsMediaFromTheLanguageFolder) {
+    install_drc(sample_drc_text());
+    ASSERT_TRUE(load()) << handler->last_message().text();
+    HT_Smart_Pointer<HT_Media_Capabilities> media = capabilities()->get_media_capabilities();
+    ASSERT_TRUE(media);
+    ASSERT_EQ(media->sources().count(), 3u);
+    EXPECT_STREQ(media->sources().at(0)->get_name(), L"P0");
+    EXPECT_STREQ(media->sources().at(1)->get_name(), L"P1");
+    EXPECT_STREQ(media->sources().at(2)->get_name(), L"P2");
+    EXPECT_STREQ(media->sources().at(0)->get_default_media_name(), L"A4_Roll_Paper_Portrait");
+    EXPECT_STREQ(media->sources().at(0)->sizes().get_default()->get_name(), L"A4_Roll_Paper_Portrait");
+
+    HT_Smart_Pointer<HT_Media_Size> a4 = media->find_media_size(L"A4_Roll_Paper_Portrait");
+    ASSERT_TRUE(a4);
+    EXPECT_FLOAT_EQ(a4->get_width(), 210.0f);
+    EXPECT_FLOAT_EQ(a4->get_height(), 297.0f);
+    const HT_Printable_Area& area = a4->get_printable_area();
+    EXPECT_FLOAT_EQ(area.x_min, 3.0f);
+    EXPECT_FLOAT_EQ(area.x_max, 213.0f);
+    EXPECT_FLOAT_EQ(area.y_min, 3.0f);
+    EXPECT_FLOAT_EQ(area.y_max, 294.0f);
+    EXPECT_STREQ(a4->get_description_name(), L"Roll");
+    EXPECT_EQ(media->find_media_description(a4->get_description_name())->get_resolution_flag(), 1);
+    EXPECT_EQ(media->find_media_description(L"Draft")->get_resolution_flag(), 0);
+    EXPECT_STREQ(media->find_media_description(L"Unknown")->get_name(), L"Roll");
+    EXPECT_STREQ(media->find_media_size(L"A1_Sheet")->get_description_name(), L"Sheet");
+}
+
+TEST_F(Host_Caps_Loader_Test, FillsColourDepthsWithTheirResolutions) {
+    install_drc(sample_drc_text());
+    ASSERT_TRUE(load());
+    HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm = capabilities()->get_res_color_mem_capabilities();
+    ASSERT_TRUE(rcm);
+    struct Expected {
+        const wchar_t* name;
+        std::int32_t depth;
+        std::int32_t color_system;
+        std::vector<float> dpi;
+    };
+    const Expected expected[] = {
+        {L"Color_256", 256, 0, {360, 720}},
+        {L"Color_True", 4, 1, {360, 720}},
+        {L"Grey_256", -256, 0, {360}},
+        {L"Monochrome", -4, 2, {720}},
+    };
+    ASSERT_EQ(rcm->color_depths().count(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        HT_Smart_Pointer<HT_ResColorMem> entry = rcm->get_color_depth_entry(static_cast<std::int32_t>(i));
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(entry->get_name(), expected[i].name);
+        EXPECT_EQ(entry->get_color_depth(), expected[i].depth);
+        EXPECT_EQ(entry->get_color_system(), expected[i].color_system);
+        ASSERT_EQ(entry->resolutions().count(), expected[i].dpi.size());
+        for (std::size_t r = 0; r < expected[i].dpi.size(); ++r) {
+            EXPECT_FLOAT_EQ(entry->get_resolution(static_cast<std::int32_t>(r))->get_x_resolution(), expected[i].dpi[r]);
+            EXPECT_FLOAT_EQ(entry->get_resolution(static_cast<std::int32_t>(r))->get_y_resolution(), expected[i].dpi[r]);
+        }
+    }
+}
+
+TEST_F(Host_Caps_Loader_Test, PolicyChoosesTheComponents) {
+    install_drc(sample_drc_text());
+    ASSERT_TRUE(load(HT_Caps_Loader::LOAD_MEDIA));
+    EXPECT_TRUE(capabilities()->get_media_capabilities());
+    EXPECT_FALSE(capabilities()->get_res_color_mem_capabilities());
+    capabilities()->set_media_capabilities(nullptr);
+    ASSERT_TRUE(load(HT_Caps_Loader::LOAD_RES_COLOR_MEM));
+    EXPECT_FALSE(capabilities()->get_media_capabilities());
+    EXPECT_TRUE(capabilities()->get_res_color_mem_capabilities());
+}
+
+TEST_F(Host_Caps_Loader_Test, FollowsTheHostLanguage) {
+    install_drc(sample_drc_text(), "de-DE");
+    EXPECT_FALSE(load());
+    ht_host::set_language(L"de-DE");
+    EXPECT_TRUE(load());
+}
+
+TEST_F(Host_Caps_Loader_Test, FailuresReportAndChangeNothing) {
+    const std::string sample = sample_drc_text();
+    struct Case {
+        const char* what;
+        std::string text;  // empty: the file lies beside the module only
+        const char* language;
+    };
+    const Case cases[] = {
+        {"file beside the module only", "", "."},
+        {"damaged file", sample.substr(0, sample.size() / 2), "en-US"},
+        {"width missing", replaced(sample, "width = 420\n", ""), "en-US"},
+        {"not a number", replaced(sample, "height = 297", "height = tall"), "en-US"},
+        {"printable area short", replaced(sample, "3, 417, 3, 294", "3, 417, 3"), "en-US"},
+        {"unknown resolution", replaced(sample, "resolutions = 720", "resolutions = 600"),
+         "en-US"},
+        {"flag out of range", replaced(sample, "resolution_flag = 0", "resolution_flag = 256"),
+         "en-US"},
+        {"no colour depths", replaced(sample, "color_depths {", "depths {"), "en-US"},
+        {"zero resolution", replaced(sample, "x = 720", "x = 0"), "en-US"},
+    };
+    HT_Media_Capabilities previous;
+    previous.sources().add(HT_Media_Source(L"previous"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(driver_folder / "en-US");
+        install_drc(c.text.empty() ? sample : c.text, c.language);
+        capabilities()->set_media_capabilities(&previous);
+        const std::size_t reports = handler->report_count();
+        EXPECT_FALSE(load());
+        EXPECT_EQ(handler->report_count(), reports + 1);
+        EXPECT_TRUE(capabilities()->get_media_capabilities()->sources().find(L"previous"));
+        EXPECT_FALSE(capabilities()->get_res_color_mem_capabilities());
+    }
+}
+
+TEST_F(Host_Caps_Loader_Test, MissingPartsOfTheDefinition) {
+    install_drc(sample_drc_text());
+    PM_DRC_Caps_Loader loader;  // no error handler: failures are only answered
+    EXPECT_FALSE(loader.Load(nullptr, HT_Caps_Loader::LOAD_ALL));
+    definition->set_plotter_capabilities(nullptr);
+    EXPECT_FALSE(loader.Load(definition, HT_Caps_Loader::LOAD_ALL));
+    definition->set_plotter_capabilities(new HT_Std_Plotter_Capabilities);
+    definition->get_meta_capabilities()->set_driver_path(L"");
+    EXPECT_FALSE(loader.Load(definition, HT_Caps_Loader::LOAD_ALL));
+    definition->set_meta_capabilities(nullptr);
+    EXPECT_FALSE(loader.Load(definition, HT_Caps_Loader::LOAD_ALL));
+    EXPECT_FALSE(loader.Load(definition, static_cast<HT_Caps_Loader::Load_Policy>(7)));
+}
+
+TEST_F(Host_Caps_Loader_Test, AllocationFailuresAnywhereGiveFalseAndLeakNothing) {
+    install_drc(sample_drc_text());
+    for (int failing = 1;; ++failing) {
+        ht_test::arm_allocation_failure(failing);
+        const bool loaded = load();
+        ht_test::disarm_allocation_failure();
+        if (loaded)
+            break;
+        ASSERT_LT(failing, 500);
+    }
+}
