@@ -1,0 +1,243 @@
+#include "platform/imaging/image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/imaging/image_context.h"
+#include "platform/imaging/row_provider.h"
+
+namespace Imaging {
+
+namespace {
+
+// log2 of the tile edge in pixels for a tile size value: tiles of about 2^(2v) bytes.
+std::int32_t edgeShiftFor(PixelType type, std::int32_t tileSizeValue)
+{
+    switch (type) {
+    case PixelType::Bits1: return tileSizeValue + 1;
+    case PixelType::Bits8: return tileSizeValue;
+    case PixelType::Bits32: return tileSizeValue - 1;
+    }
+    return 0;
+}
+
+// log2 of the bytes one tile row of 2^edgeShift pixels takes.
+std::int32_t rowShiftFor(PixelType type, std::int32_t edgeShift)
+{
+    switch (type) {
+    case PixelType::Bits1: return edgeShift - 3;
+    case PixelType::Bits8: return edgeShift;
+    case PixelType::Bits32: return edgeShift + 2;
+    }
+    return 0;
+}
+
+// Bytes of an image row of `width` pixels, or -1 when that does not fit in 32 bits.
+std::int64_t rowBytesFor(PixelType type, std::int32_t width)
+{
+    const std::int64_t bytes = (static_cast<std::int64_t>(width) * bitsOf(type) + 7) / 8;
+    return bytes <= std::numeric_limits<std::int32_t>::max() ? bytes : -1;
+}
+
+// Beyond this many tiles the directory alone would take gigabytes: no page is that large.
+constexpr std::int64_t kMaxTilePositions = std::int64_t{1} << 30;
+
+template <typename T>
+void removeFrom(std::vector<T*>& list, T* item)
+{
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Image> Image::create(Size size, const DataModel& model, const ImagePixel& zeroPixel,
+                                     std::int32_t tileSizeValue)
+{
+    std::unique_ptr<Image> image(new (std::nothrow) Image());
+    if (!image || !image->setUp(size, model, zeroPixel, tileSizeValue)) {
+        return nullptr;
+    }
+    return image;
+}
+
+bool Image::setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel, std::int32_t tileSizeValue)
+{
+    if (!model.isValid() || zeroPixel.pixelType() != model.pixelType()) {
+        return false;
+    }
+    if (tileSizeValue < kMinTileSizeValue || tileSizeValue > kMaxTileSizeValue) {
+        return false;
+    }
+    if (size.width <= 0 || size.height <= 0) {
+        return false;
+    }
+    const PixelType type = model.pixelType();
+    const std::int64_t rowBytes = rowBytesFor(type, size.width);
+    if (rowBytes < 0) {
+        return false;
+    }
+    m_model = model.clone();
+    if (!m_model) {
+        return false;
+    }
+    m_size = size;
+    m_zeroPixel = zeroPixel;
+    m_fillValue = zeroPixel;
+    m_background = zeroPixel.value();
+    m_tileSizeValue = tileSizeValue;
+    m_edgeShift = edgeShiftFor(type, tileSizeValue);
+    m_rowShift = rowShiftFor(type, m_edgeShift);
+    m_rowBytes = static_cast<std::int32_t>(rowBytes);
+    const std::int64_t edge = tileEdge();
+    const std::int64_t columns = (std::int64_t{size.width} + edge - 1) >> m_edgeShift;
+    const std::int64_t rows = (std::int64_t{size.height} + edge - 1) >> m_edgeShift;
+    if (columns * rows > kMaxTilePositions) {
+        return false;
+    }
+    return m_tiles.reset(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
+                         static_cast<std::size_t>(edge) << m_rowShift);
+}
+
+Image::~Image()
+{
+    for (ImageContext* context : m_contexts) {
+        context->detach();
+    }
+    for (RowProvider* provider : m_providers) {
+        provider->detach();
+    }
+}
+
+bool Image::setFillValue(const ImagePixel& value)
+{
+    if (value.pixelType() != pixelType()) {
+        return false;
+    }
+    m_fillValue = value;
+    return true;
+}
+
+void Image::clear()
+{
+    for (ImageContext* context : m_contexts) {
+        context->forgetTile();
+    }
+    m_tiles.freeAll();
+    m_background = m_fillValue.value();
+    m_valid = true;
+}
+
+std::unique_ptr<ImageContext> Image::createContext(std::int32_t accessMode, std::int32_t hint)
+{
+    std::unique_ptr<ImageContext> context(
+        new (std::nothrow) ImageContext(this, pixelType(), m_edgeShift, m_rowShift, accessMode, hint));
+    if (!context || !attach(context.get())) {
+        return nullptr;
+    }
+    return context;
+}
+
+std::unique_ptr<RowProvider> Image::createRowProvider()
+{
+    std::unique_ptr<RowProvider> provider(new (std::nothrow) RowProvider(this));
+    if (!provider || !attach(provider.get())) {
+        return nullptr;
+    }
+    return provider;
+}
+
+std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height) {
+        return 0;
+    }
+    const std::uint8_t* tile = m_tiles.tile(x >> m_edgeShift, y >> m_edgeShift);
+    if (tile == nullptr) {
+        return m_background;
+    }
+    const std::uint32_t dx = static_cast<std::uint32_t>(x) & ((1u << m_edgeShift) - 1);
+    const std::uint32_t dy = static_cast<std::uint32_t>(y) & ((1u << m_edgeShift) - 1);
+    const std::uint8_t* rowStart = tile + (static_cast<std::size_t>(dy) << m_rowShift);
+    switch (pixelType()) {
+    case PixelType::Bits1: return (rowStart[dx >> 3] >> (7 - (dx & 7))) & 1u;
+    case PixelType::Bits8: return rowStart[dx];
+    case PixelType::Bits32: {
+        std::uint32_t word;
+        std::memcpy(&word, rowStart + (dx << 2), sizeof word);
+        return word;
+    }
+    }
+    return 0;
+}
+
+std::uint8_t* Image::writableTile(std::int32_t column, std::int32_t row)
+{
+    if (std::uint8_t* tile = m_tiles.tile(column, row)) {
+        return tile;
+    }
+    std::uint8_t* tile = m_tiles.allocate(column, row);
+    if (tile == nullptr) {
+        m_valid = false;
+        return nullptr;
+    }
+    fillWithBackground(tile);
+    return tile;
+}
+
+void Image::fillWithBackground(std::uint8_t* tile) const
+{
+    if (m_background == 0) {
+        return;  // new tiles come zero-filled
+    }
+    const std::size_t bytes = m_tiles.tileBytes();
+    switch (pixelType()) {
+    case PixelType::Bits1:
+        std::memset(tile, 0xFF, bytes);
+        break;
+    case PixelType::Bits8:
+        std::memset(tile, static_cast<int>(m_background), bytes);
+        break;
+    case PixelType::Bits32:
+        for (std::size_t offset = 0; offset < bytes; offset += sizeof m_background) {
+            std::memcpy(tile + offset, &m_background, sizeof m_background);
+        }
+        break;
+    }
+}
+
+bool Image::attach(ImageContext* context)
+{
+    try {
+        m_contexts.push_back(context);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void Image::detach(ImageContext* context)
+{
+    removeFrom(m_contexts, context);
+}
+
+bool Image::attach(RowProvider* provider)
+{
+    try {
+        m_providers.push_back(provider);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void Image::detach(RowProvider* provider)
+{
+    removeFrom(m_providers, provider);
+}
+
+}  // namespace Imaging

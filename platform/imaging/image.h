@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/imaging/data_model.h"
+#include "platform/imaging/image_pixel.h"
+#include "platform/imaging/imaging_api.h"
+#include "platform/imaging/size.h"
+#include "platform/imaging/tile_store.h"
+
+namespace Imaging {
+
+class ImageContext;
+class RowProvider;
+
+// A tiled image. Pages are far larger than what a drawing inks, so the pixels live in square
+// tiles that are allocated on their first write; a tile that was never written costs nothing
+// and reads as the image's background: the zero pixel from creation on, the fill value after
+// each clear. Clearing frees every tile.
+//
+// The tile size value v sets the edge of the square tiles: 2^(v+1) pixels for 1-bit images,
+// 2^v for 8-bit and 2^(v-1) for 32-bit ones, so that a tile is about 2^(2v) bytes whatever
+// the pixel type (value 5: 64, 32 and 16 pixels; 512 bytes or 1 KiB). Values 3 to 8 are
+// accepted.
+//
+// Memory for a tile can run out in the middle of drawing. The write that needed the tile is
+// then dropped and the image reports itself invalid until the next clear, which brings every
+// pixel back to a known value.
+//
+// Pixel data layout, also that of the rows a row provider delivers: rows top to bottom;
+// 32-bit pixels are words in the machine's byte order, 8-bit pixels bytes, and 1-bit pixels
+// are packed most significant bit first within each byte, bytes in memory order.
+class IMAGING_API Image {
+public:
+    static constexpr std::int32_t kMinTileSizeValue = 3;
+    static constexpr std::int32_t kMaxTileSizeValue = 8;
+
+    // Answers null when the model is not valid, the zero pixel is of another pixel type, the
+    // tile size value is out of range, the size is not positive, a row does not fit in a
+    // 32-bit byte count, the image would need more than 2^30 tiles, or memory runs out.
+    static std::unique_ptr<Image> create(Size size, const DataModel& model, const ImagePixel& zeroPixel,
+                                         std::int32_t tileSizeValue);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    Size size() const { return m_size; }
+    const DataModel& dataModel() const { return *m_model; }
+    PixelType pixelType() const { return m_model->pixelType(); }
+    const ImagePixel& zeroPixel() const { return m_zeroPixel; }
+    std::int32_t tileSizeValue() const { return m_tileSizeValue; }
+    // The number of bytes of one image row in the layout above.
+    std::int32_t rowBytes() const { return m_rowBytes; }
+
+    const ImagePixel& fillValue() const { return m_fillValue; }
+    // Answers false, and changes nothing, for a pixel of another pixel type.
+    bool setFillValue(const ImagePixel& value);
+    // Frees every tile: all pixels read as the fill value, and the image is valid again.
+    void clear();
+
+    // False after a write was dropped for want of memory, until the next clear.
+    bool isValid() const { return m_valid; }
+
+    // Write access to the pixels. The access mode and hint are the host's and are kept, not
+    // interpreted. Answers null when memory runs out.
+    std::unique_ptr<ImageContext> createContext(std::int32_t accessMode, std::int32_t hint);
+    // Reads the whole image row by row from its top row; null when memory runs out.
+    std::unique_ptr<RowProvider> createRowProvider();
+
+    // The pixel at (x, y) as a value of the pixel type; 0 outside the image.
+    std::uint32_t pixelAt(std::int32_t x, std::int32_t y) const;
+
+    // What the tiles cost: tiles allocated so far and the size of each.
+    std::size_t tileCount() const { return m_tiles.tileCount(); }
+    std::size_t tileBytes() const { return m_tiles.tileBytes(); }
+    std::int32_t tileEdge() const { return std::int32_t{1} << m_edgeShift; }
+
+private:
+    friend class ImageContext;
+    friend class RowProvider;
+
+    Image() = default;
+    bool setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel, std::int32_t tileSizeValue);
+
+    // The tile at a tile position, allocated and filled with the background on first use;
+    // null when memory runs out, in which case the image becomes invalid.
+    std::uint8_t* writableTile(std::int32_t column, std::int32_t row);
+    void fillWithBackground(std::uint8_t* tile) const;
+    std::int32_t tileRowBytes() const { return std::int32_t{1} << m_rowShift; }
+
+    bool attach(ImageContext* context);
+    void detach(ImageContext* context);
+    bool attach(RowProvider* provider);
+    void detach(RowProvider* provider);
+
+    Size m_size;
+    std::unique_ptr<DataModel> m_model;
+    ImagePixel m_zeroPixel{PixelType::Bits8};
+    ImagePixel m_fillValue{PixelType::Bits8};
+    std::uint32_t m_background = 0;  // what untouched tiles read as
+    std::int32_t m_tileSizeValue = 0;
+    std::int32_t m_edgeShift = 0;    // log2 of the tile edge in pixels
+    std::int32_t m_rowShift = 0;     // log2 of the bytes of one tile row
+    std::int32_t m_rowBytes = 0;
+    bool m_valid = true;
+    TileStore m_tiles;
+    std::vector<ImageContext*> m_contexts;
+    std::vector<RowProvider*> m_providers;
+};
+
+}  // namespace Imaging

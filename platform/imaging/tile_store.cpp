@@ -1,0 +1,136 @@
+#include "platform/imaging/tile_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+#include "platform/imaging/imaging_test_controls.h"
+
+namespace Imaging {
+
+namespace {
+
+// One huge page of the machine: large enough to take a page raster's memory in few faults,
+// small enough that the one partly used chunk of a sparse page costs little.
+constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+
+// A zero-filled chunk aligned to its size, so that the system can back it by one huge page;
+// null when memory runs out.
+std::uint8_t* mapChunk()
+{
+    // Map twice the size and trim to the aligned middle: mmap only promises page alignment.
+    const std::size_t span = 2 * kChunkBytes;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
+    if (aligned > start) {
+        munmap(mapped, aligned - start);
+    }
+    if (const std::uintptr_t tail = start + span - (aligned + kChunkBytes); tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
+    }
+    auto* chunk = reinterpret_cast<std::uint8_t*>(aligned);
+    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint: without huge pages all still works
+    return chunk;
+}
+
+// Test control: the k-th tile allocation from now fails (0 = never).
+int g_tileAllocationsBeforeFailure = 0;
+
+bool tileAllocationForcedToFail()
+{
+    if (g_tileAllocationsBeforeFailure <= 0) {
+        return false;
+    }
+    return --g_tileAllocationsBeforeFailure == 0;
+}
+
+}  // namespace
+
+namespace testing {
+void failTileAllocationAfter(int k)
+{
+    g_tileAllocationsBeforeFailure = k > 0 ? k : 0;
+}
+}  // namespace testing
+
+bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes)
+{
+    freeAll();
+    m_directory.reset();
+    m_columns = 0;
+    m_rows = 0;
+    if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes) {
+        return false;
+    }
+    const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    m_directory.reset(static_cast<std::uint8_t**>(std::calloc(positions, sizeof(std::uint8_t*))));
+    if (!m_directory) {
+        return false;
+    }
+    m_tileBytes = tileBytes;
+    m_tilesPerChunk = kChunkBytes / tileBytes;
+    // Room for every chunk the image can ever need, so that adding one never reallocates.
+    try {
+        m_chunks.reserve((positions + m_tilesPerChunk - 1) / m_tilesPerChunk);
+    } catch (const std::bad_alloc&) {
+        m_directory.reset();
+        return false;
+    }
+    m_columns = columns;
+    m_rows = rows;
+    return true;
+}
+
+void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
+{
+    munmap(chunk, kChunkBytes);
+}
+
+bool TileStore::startChunk()
+{
+    std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+    if (!chunk) {
+        return false;
+    }
+    m_nextTile = chunk.get();
+    m_tilesLeftInChunk = m_tilesPerChunk;
+    m_chunks.push_back(std::move(chunk));  // capacity reserved in reset(): cannot throw
+    return true;
+}
+
+std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
+{
+    if (tileAllocationForcedToFail()) {
+        return nullptr;
+    }
+    if (m_tilesLeftInChunk == 0 && !startChunk()) {
+        return nullptr;
+    }
+    std::uint8_t* tile = m_nextTile;
+    m_nextTile += m_tileBytes;
+    --m_tilesLeftInChunk;
+    ++m_tileCount;
+    m_directory.get()[indexOf(column, row)] = tile;
+    return tile;
+}
+
+void TileStore::freeAll()
+{
+    if (m_tileCount == 0 && m_chunks.empty()) {
+        return;  // nothing to forget: leave the untouched directory pages unmapped
+    }
+    std::fill_n(m_directory.get(), static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows),
+                nullptr);
+    m_chunks.clear();
+    m_nextTile = nullptr;
+    m_tilesLeftInChunk = 0;
+    m_tileCount = 0;
+}
+
+}  // namespace Imaging
