@@ -6,4 +6,4 @@ scripts/install-deps.sh
 BUILD=build/release
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTER_BENCHMARKS=OFF > /dev/null
 cmake --build "$BUILD" > /dev/null
-"$BUILD"/host-root/bin/plothost load
+"$BUILD"/host-root/bin/plothost describe

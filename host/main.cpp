@@ -1,0 +1,101 @@
+// plothost: the host program. It loads a driver module the way the CAD host does and drives
+// it; each command prints what the module answered.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/describe_command.h"
+#include "host/driver_module.h"
+#include "host/host_installation.h"
+#include "platform/host/ht_language.h"
+#include "platform/win/windows.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: plothost [--language LANG] [--driver MODULE] <command>\n"
+    "\n"
+    "commands:\n"
+    "  load      load the driver module and report what its start-up answered\n"
+    "  describe  build the plotter definition as the host does and print it\n"
+    "\n"
+    "options:\n"
+    "  --language LANG   the host's user-interface language (default en-US)\n"
+    "  --driver MODULE   the driver module (default: drivers/orvel_TQ4850_en15_32_12.so\n"
+    "                    of the installation the program runs from)\n"
+    "  --help            this text\n";
+
+struct Options {
+    std::wstring language = L"en-US";
+    std::wstring driver;
+    std::string command;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--language" && has_value) {
+            options.language = win::from_utf8(argv[++i]);
+        } else if (arg == "--driver" && has_value) {
+            options.driver = win::from_utf8(argv[++i]);
+        } else if (!arg.empty() && arg[0] != '-' && options.command.empty()) {
+            options.command = arg;
+        } else {
+            return false;
+        }
+    }
+    return !options.command.empty();
+}
+
+// Message boxes of the module reach the user on standard error.
+int show_message_box(const win::Message_Box& box) {
+    std::fprintf(stderr, "plothost: message box \"%s\": %s\n", win::to_utf8(box.caption).c_str(),
+                 win::to_utf8(box.text).c_str());
+    return IDOK;
+}
+
+int load_command(const Options& options) {
+    Driver_Module module;
+    std::string reason;
+    const std::string path = win::to_utf8(options.driver);
+    if (!module.load(options.driver, reason)) {
+        std::fprintf(stderr, "plothost: cannot load the driver module %s: %s\n", path.c_str(), reason.c_str());
+        return 1;
+    }
+    std::printf("driver module: %s\n", path.c_str());
+    std::printf("language: %s\n", win::to_utf8(options.language).c_str());
+    std::printf("start-up: the module loaded its language resources and is ready\n");
+    std::printf("device factory HD_Create_Plotter_Device: %s\n",
+                module.entry_point("HD_Create_Plotter_Device") ? "exported" : "missing");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+    }
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    if (options.driver.empty())
+        options.driver = host_installation::default_driver_path();
+    ht_host::set_language(options.language.c_str());
+    win::set_message_box_sink(show_message_box);
+
+    if (options.command == "load")
+        return load_command(options);
+    if (options.command == "describe")
+        return describe_command(options.driver);
+    std::fprintf(stderr, "plothost: unknown command %s\n\n%s", options.command.c_str(), USAGE);
+    return 2;
+}
