@@ -1,5 +1,6 @@
 #include "platform/host/ht_plotter_io.h"
 
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/host/ht_plotter_configuration.h"
 #include "platform/host/ht_plotter_definition.h"
 #include "platform/host/ht_shoebox.h"
+#include "platform/win/windows.h"
 
 namespace {
 // Test controls, shared by every channel of the process.
@@ -55,32 +57,8 @@ std::size_t write_fully(int descriptor, const unsigned char* bytes, std::size_t 
     return done;
 }
 
-// A wide path in the file system's encoding (UTF-8); a character that is no Unicode scalar
-// value becomes '?'.
-std::string utf8_path(const wchar_t* path) {
-    std::string bytes;
-    for (; path && *path; ++path) {
-        auto c = static_cast<std::uint32_t>(*path);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = '?';
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
+// A wide path in the file system's encoding (UTF-8).
+std::string utf8_path(const wchar_t* path) { return win::to_utf8(path ? path : L""); }
 
 // The destination a definition names: its shoebox's plot-to-file name when the user plots
 // to a file, else the device path of its IO configuration; empty when it names none.

@@ -1,5 +1,7 @@
 #include "platform/host/pm_object.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "platform/host/ht_component_copy.h"
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_exception.h"
+#include "platform/win/windows.h"
 
 namespace {
 
@@ -22,28 +25,11 @@ constexpr const wchar_t* load_label = L"PM_Object::load";
     throw error;
 }
 
-// File paths of the platform: UTF-8 bytes, "/" between folders ("\" accepted as well).
+// File paths of the platform: UTF-8 bytes, "/" between folders ("\\" accepted as well).
 std::string to_file_system_path(const wchar_t* path) {
-    std::string bytes;
-    for (const wchar_t* p = path; *p; ++p) {
-        char32_t c = static_cast<char32_t>(*p == L'\\' ? L'/' : *p);
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
+    std::wstring text(path);
+    std::replace(text.begin(), text.end(), L'\\', L'/');
+    return win::to_utf8(text);
 }
 
 std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }

@@ -1,5 +1,6 @@
 #include "platform/win/windows.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -77,6 +78,20 @@ char32_t next_utf8(const std::string& text, std::size_t& i) {
     return c;
 }
 
+// Answers the converted length for an empty output, else copies the text into the output
+// when it fits (a text that does not fit is an error, as the system treats it).
+template <class Text, class Char>
+int copy_converted(const Text& converted, Char* out, int out_size) {
+    if (out_size == 0)
+        return static_cast<int>(converted.size());
+    if (converted.size() > static_cast<std::size_t>(out_size)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(converted.begin(), converted.end(), out);
+    return static_cast<int>(converted.size());
+}
+
 std::size_t wide_length(LPCWSTR text, int length) {
     return length < 0 ? std::wcslen(text) + 1 : static_cast<std::size_t>(length);
 }
@@ -135,14 +150,7 @@ int WideCharToMultiByte(UINT code_page, DWORD, LPCWSTR text, int length, LPSTR o
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (out_size == 0)
-        return static_cast<int>(converted.size());
-    if (converted.size() > static_cast<std::size_t>(out_size)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(out, converted.data(), converted.size());
-    return static_cast<int>(converted.size());
+    return copy_converted(converted, out, out_size);
 }
 
 int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR out, int out_size) {
@@ -161,12 +169,5 @@ int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR o
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (out_size == 0)
-        return static_cast<int>(converted.size());
-    if (converted.size() > static_cast<std::size_t>(out_size)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::wmemcpy(out, converted.data(), converted.size());
-    return static_cast<int>(converted.size());
+    return copy_converted(converted, out, out_size);
 }

@@ -12,7 +12,7 @@
 #include "plugin/plotter_configuration.h"
 #include "plugin/plotter_definition.h"
 #include "plugin/tests/driver_install.h"
-#include "plugin/tests/host_balance.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/host/ht_error_handler.h"
-#include "platform/host/tests/test_device_side_balance.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
-class Device_Data_Test : public Device_Side_Test {};
+class Device_Data_Test : public Host_Balance {};
 
 // A device that records which of its overrides the host's steps reach.
 class Recording_Device : public HT_Plotter_Device_Data {

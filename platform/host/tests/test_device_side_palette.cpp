@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/tests/test_device_side_balance.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
-class Palette_Test : public Device_Side_Test {};
+class Palette_Test : public Host_Balance {};
 
 constexpr HT_RGBA opaque_black{0, 0, 0, 255};
 

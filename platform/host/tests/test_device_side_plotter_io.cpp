@@ -8,15 +8,15 @@
 
 #include "platform/host/ht_device_data.h"
 #include "platform/host/ht_error_handler.h"
-#include "platform/host/tests/test_device_side_balance.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 // A channel made as the factory makes it, with an error handler of its own, and the
 // output captured in a stream.
-class Plotter_IO_Test : public Device_Side_Test {
+class Plotter_IO_Test : public Host_Balance {
 protected:
     void SetUp() override {
-        Device_Side_Test::SetUp();
+        Host_Balance::SetUp();
         handler = new HT_Error_Handler;
         io = new HT_Plotter_IO(handler);
         io_held = io;
@@ -24,7 +24,7 @@ protected:
     void TearDown() override {
         io_held.release();
         handler.release();
-        Device_Side_Test::TearDown();
+        Host_Balance::TearDown();
     }
 
     std::size_t write_text(const std::string& text) { return io->write(text.data(), text.size()); }

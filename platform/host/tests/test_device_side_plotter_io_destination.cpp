@@ -11,7 +11,7 @@
 #include "platform/host/ht_plotter_definition.h"
 #include "platform/host/ht_plotter_io.h"
 #include "platform/host/ht_shoebox.h"
-#include "platform/host/tests/test_device_side_balance.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,10 +23,10 @@ std::string file_contents(const fs::path& path) {
 
 // A channel with a definition that names a plot-to-file name, a device path, both or
 // neither, as the host sets them up for a plot.
-class Plotter_IO_Destination_Test : public Device_Side_Test {
+class Plotter_IO_Destination_Test : public Host_Balance {
 protected:
     void SetUp() override {
-        Device_Side_Test::SetUp();
+        Host_Balance::SetUp();
         folder = fs::path(::testing::TempDir()) /
                  ("ht_plotter_io_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
@@ -41,7 +41,7 @@ protected:
         delete definition;
         handler.release();
         fs::remove_all(folder);
-        Device_Side_Test::TearDown();
+        Host_Balance::TearDown();
     }
 
     void set_plot_to_file_name(const fs::path& path) {

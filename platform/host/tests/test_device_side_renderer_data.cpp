@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/tests/test_device_side_balance.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
-class Renderer_Data_Test : public Device_Side_Test {};
+class Renderer_Data_Test : public Host_Balance {};
 
 int dot_calls = 0;
 void draw_dot(HT_Renderer_Data*, const void*, int) { ++dot_calls; }

@@ -7,7 +7,7 @@
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_language.h"
 #include "platform/host/tests/drc_test_files.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
 // A driver installed in a folder of its own: <folder>/orvel.so, with its capabilities file in
 // the language folder beside it (when the test puts one there).
@@ -22,10 +22,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 }  // namespace
 
-class Host_Caps_Loader_Test : public Host_Model_Test {
+class Host_Caps_Loader_Test : public Host_Balance {
 protected:
     void SetUp() override {
-        Host_Model_Test::SetUp();
+        Host_Balance::SetUp();
         driver_folder = drc_test_folder() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(driver_folder);
         std::filesystem::create_directories(driver_folder);
@@ -38,7 +38,7 @@ protected:
     void TearDown() override {
         definition = nullptr;
         ht_host::set_language(L"en-US");
-        Host_Model_Test::TearDown();
+        Host_Balance::TearDown();
     }
 
     void install_drc(const std::string& text, const char* language = "en-US") {

@@ -6,7 +6,7 @@
 #include "platform/host/ht_class_factory.h"
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_plotter_io.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 template <class T>
@@ -21,7 +21,7 @@ struct Factory_Operation {
 };
 }  // namespace
 
-class Host_Class_Factory_Test : public Host_Model_Test {
+class Host_Class_Factory_Test : public Host_Balance {
 protected:
     // Every creation operation, in the factory's slot order, with the class of its product.
     std::vector<Factory_Operation> operations() {

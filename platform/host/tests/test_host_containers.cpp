@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/host/ht_class_factory.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 HT_Media_Capabilities sample_media() {
@@ -51,7 +51,7 @@ void fill(HT_Plotter_Capabilities& capabilities) {
 }
 }  // namespace
 
-class Host_Containers_Test : public Host_Model_Test {};
+class Host_Containers_Test : public Host_Balance {};
 
 TEST_F(Host_Containers_Test, CapabilitySettersKeepTheirOwnCopy) {
     HT_Std_Plotter_Capabilities capabilities;

@@ -9,9 +9,9 @@
 
 #include "platform/host/ht_class_factory.h"
 #include "platform/host/ht_custom_items.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
-class Host_Custom_Items_Test : public Host_Model_Test {
+class Host_Custom_Items_Test : public Host_Balance {
 protected:
     HT_Std_Plotter_Class_Factory factory;
 };

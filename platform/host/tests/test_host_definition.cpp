@@ -3,7 +3,7 @@
 #include "platform/host/ht_class_factory.h"
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_palette.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 // A driver's definition sets its own class factory into the protected member.
@@ -16,7 +16,7 @@ public:
 };
 }  // namespace
 
-class Host_Definition_Test : public Host_Model_Test {
+class Host_Definition_Test : public Host_Balance {
 protected:
     HT_Smart_Pointer<HT_Error_Handler> handler{new HT_Error_Handler};
 };

@@ -4,14 +4,14 @@
 
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_exception.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
 namespace {
 HMODULE fake_module() { return reinterpret_cast<HMODULE>(0x1234); }
 constexpr const wchar_t* unit = L"$Workfile: rasterpldef $ $Revision: 24 $";
 }  // namespace
 
-class Host_Exception_Test : public Host_Model_Test {};
+class Host_Exception_Test : public Host_Balance {};
 
 TEST_F(Host_Exception_Test, ConstructorFillsEveryFieldAndKeepsStaticTextsByPointer) {
     const wchar_t* label = L"HT_RASTER_Plotter_Definition::initMetaCaps";

@@ -7,9 +7,9 @@
 #include "platform/host/ht_exception.h"
 #include "platform/host/pm_object.h"
 #include "platform/host/tests/drc_test_files.h"
-#include "platform/host/tests/host_model_fixture.h"
+#include "platform/host/tests/host_balance.h"
 
-class Host_PM_Object_Test : public Host_Model_Test {
+class Host_PM_Object_Test : public Host_Balance {
 protected:
     // Loads `bytes` as a DRC file; the thrown error (by pointer) is answered, or null.
     std::unique_ptr<HT_Exception> load_error(PM_Object& reader, const std::string& bytes) {

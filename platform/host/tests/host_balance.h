@@ -5,11 +5,13 @@
 #include <cstddef>
 
 #include "platform/host/ht_object.h"
+#include "platform/host/ht_palette.h"
+#include "platform/host/ht_plotter_io.h"
 #include "platform/host/ht_smart_pointer.h"
 
-// Every host-model test must leave the host allocator and the smart-pointer pool as it
-// found them: no host object may outlive a test, no reference may be left behind.
-class Host_Model_Test : public ::testing::Test {
+// Every test leaves the host as it found it: no host object outlives it, no smart-pointer
+// reference is left behind, and no test control of the host stays armed for the next test.
+class Host_Balance : public ::testing::Test {
 protected:
     void SetUp() override {
         m_live_objects = ht_test::live_object_count();
@@ -17,6 +19,8 @@ protected:
     }
     void TearDown() override {
         ht_test::disarm_allocation_failure();
+        ht_test::fail_palette_install(false);
+        ht_test::reset_plotter_io_controls();
         EXPECT_EQ(ht_test::live_object_count(), m_live_objects) << "host objects leaked or deleted twice";
         EXPECT_EQ(SPMP()->held_object_count(), m_held_objects) << "smart-pointer references left behind";
     }
