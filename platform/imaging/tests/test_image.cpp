@@ -87,7 +87,7 @@ TEST(ImageTiles, AreAllocatedOnFirstWriteOnly)
     Canvas canvas(PixelType::Bits32, 1000, 1000);
     ASSERT_TRUE(canvas.access);
     const std::int32_t edge = canvas.image->tileEdge();
-    ASSERT_EQ(edge, 16);
+    ASSERT_EQ(edge, 8);
 
     canvas.access->put32(0, 0, 1);
     canvas.access->put32(edge - 1, edge - 1, 2);  // same tile
@@ -108,7 +108,7 @@ TEST(ImageTiles, AreAllocatedOnFirstWriteOnly)
 
 TEST(ImageTiles, WritesOutsideTheImageOrOfAnotherWidthAreDropped)
 {
-    Canvas canvas(PixelType::Bits32, 20, 20);  // tiles of 16: the second column and row are partial
+    Canvas canvas(PixelType::Bits32, 20, 20);  // tiles of 8: the third column and row are partial
     ASSERT_TRUE(canvas.access);
     canvas.access->put32(17, 17, 7);  // remembers the partial tile
     const std::int32_t outside[][2] = {{20, 17}, {17, 20}, {31, 31}, {-1, 0}, {0, -1},

@@ -13,7 +13,7 @@ using imaging_test::wordAt;
 
 TEST(RowProvider, AssemblesEveryRowFromTopToBottomAcrossTileBorders)
 {
-    // 70 x 50 pixels in tiles of 16: rows cross five tile columns, the last one partial.
+    // 70 x 50 pixels in tiles of 8: rows cross nine tile columns, the last one partial.
     auto image = makeImage(PixelType::Bits32, 70, 50);
     ASSERT_TRUE(image);
     auto access = image->createContext(1, 4);
