@@ -1,0 +1,138 @@
+#include "output/row_conversion.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "device/plot_state.h"
+
+namespace {
+
+constexpr std::uint32_t ENGINE_WHITE = 0x00FFFFFFu;
+constexpr std::uint32_t ENGINE_BLACK = 0x00000000u;
+
+// An engine pixel from its colour bytes: R, G, B, 0 in memory order.
+inline std::uint32_t engine_pixel(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return red | green << 8 | blue << 16;
+}
+
+
+// The luminance grey of a colour: (R x 30 + G x 59 + B x 11) / 100, which cannot exceed 255.
+inline std::uint32_t luminance(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return std::min<std::uint32_t>((red * 30 + green * 59 + blue * 11) / 100, 255);
+}
+
+inline std::uint32_t load_word(const std::uint8_t* source)
+{
+    std::uint32_t word;
+    std::memcpy(&word, source, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap32(word);
+    }
+    return word;
+}
+
+inline void store_word(std::uint8_t* destination, std::uint32_t word)
+{
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap32(word);
+    }
+    std::memcpy(destination, &word, 4);
+}
+
+// The colour bytes of a raster word (R, G, B from the lowest byte) with pure black and pure
+// white exchanged back, alpha dropped: the engine pixel.
+inline std::uint32_t exchanged_back(std::uint32_t word)
+{
+    const std::uint32_t rgb = word & ENGINE_WHITE;
+    return rgb == ENGINE_BLACK ? ENGINE_WHITE : rgb == ENGINE_WHITE ? ENGINE_BLACK : rgb;
+}
+
+void convert_rgb_pixels(const std::uint8_t* source, std::int32_t count, bool grey, std::uint8_t* destination)
+{
+    if (!grey) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            store_word(destination + 4 * i, exchanged_back(load_word(source + 4 * i)));
+        }
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t pixel = exchanged_back(load_word(source + 4 * i));
+        const std::uint32_t red = pixel & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel >> 16;
+        const bool is_grey = red == green && green == blue;
+        store_word(destination + 4 * i, is_grey ? pixel : luminance(red, green, blue) * 0x010101u);
+    }
+}
+
+void convert_index_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
+{
+    std::uint32_t colors[256];
+    for (int i = 0; i < 256; ++i) {
+        const RASTER_Index_Rgb& entry = raster_index_rgb_table[i];
+        colors[i] = engine_pixel(entry.r & 0xFF, entry.g & 0xFF, entry.b & 0xFF);
+    }
+    for (std::int32_t i = 0; i < count; ++i, destination += 4) {
+        store_word(destination, colors[source[i]]);
+    }
+}
+
+// The bits go 32 at a time through a little-endian word of four source bytes, in the
+// order the bit tables give; a set bit is black, a clear one white.
+void convert_bit_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
+{
+    for (std::int32_t first = 0; first < count; first += 32) {
+        const std::int32_t in_word = std::min(32, count - first);
+        const std::uint8_t* bytes = source + first / 8;
+        std::uint32_t word = 0;
+        for (std::int32_t b = 0; b < (in_word + 7) / 8; ++b) {
+            word |= std::uint32_t{bytes[b]} << (8 * b);
+        }
+        std::uint8_t* out = destination + 4 * static_cast<std::size_t>(first);
+        for (std::int32_t j = 0; j < in_word; ++j) {
+            // The bit RASTER_BIT_MASKS[RASTER_BIT_SHIFTS[j]] is bit 31 - RASTER_BIT_SHIFTS[j] of
+            // the word. Without a branch (ink is unpredictable): a set bit leaves all zeros
+            // (black), a clear bit all ones cut to white.
+            const std::uint32_t bit = word >> (31 - RASTER_BIT_SHIFTS[static_cast<std::size_t>(j)]) & 1u;
+            store_word(out + 4 * j, (bit - 1u) & ENGINE_WHITE);
+        }
+    }
+}
+
+// How many pixels of the kind a row of `row_bytes` bytes holds.
+std::int64_t pixels_in_row(std::int64_t row_bytes, std::int32_t bits_per_pixel)
+{
+    switch (bits_per_pixel) {
+    case 24: return row_bytes / 4;
+    case 8: return row_bytes;
+    case 1: return row_bytes * 8;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer& buffer, std::int32_t bits_per_pixel,
+                                std::int32_t grey, std::int32_t pixel_count, std::uint8_t* destination)
+{
+    if (rows.rowsLeft() <= 0 || !rows.nextRow(buffer)) {
+        return false;
+    }
+    if (destination == nullptr || pixel_count <= 0) {
+        return true;
+    }
+    const std::int64_t row_bytes = std::min<std::int64_t>(rows.rowBytes(), static_cast<std::int64_t>(buffer.size()));
+    const auto held = static_cast<std::int32_t>(std::min<std::int64_t>(pixel_count, pixels_in_row(row_bytes, bits_per_pixel)));
+    const std::uint8_t* source = buffer.data();
+    switch (bits_per_pixel) {
+    case 24: convert_rgb_pixels(source, held, grey != 0, destination); break;
+    case 8: convert_index_pixels(source, held, destination); break;
+    case 1: convert_bit_pixels(source, held, destination); break;
+    default: break;
+    }
+    for (std::int32_t i = held; i < pixel_count; ++i) {
+        store_word(destination + 4 * static_cast<std::size_t>(i), ENGINE_WHITE);
+    }
+    return true;
+}
