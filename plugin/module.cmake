@@ -9,12 +9,10 @@ set_target_properties(driver_module PROPERTIES
   OUTPUT_NAME ${DRIVER_NAME} PREFIX "" SUFFIX ".so"
   LIBRARY_OUTPUT_DIRECTORY ${HOST_DRIVERS}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-raster_add_resources(driver_module ${CMAKE_SOURCE_DIR}/ui/resources/module_en.rcs
-  DEPENDS ${CMAKE_SOURCE_DIR}/ui/resources/strings_en.rcs)
+raster_add_resources(driver_module ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
 
 add_library(driver_language_module MODULE ${CMAKE_SOURCE_DIR}/ui/resources/language_module.cpp)
 set_target_properties(driver_language_module PROPERTIES
   OUTPUT_NAME ${DRIVER_NAME}Res PREFIX "" SUFFIX ".dll"
   LIBRARY_OUTPUT_DIRECTORY ${HOST_DRIVERS}/${HOST_LANGUAGE})
-raster_add_resources(driver_language_module ${CMAKE_SOURCE_DIR}/ui/resources/language_en.rcs
-  DEPENDS ${CMAKE_SOURCE_DIR}/ui/resources/strings_en.rcs)
+raster_add_resources(driver_language_module ${RASTER_RESOURCES}/language_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})

@@ -1,0 +1,20 @@
+# Dialogs, static controls and progress bars without a screen: the state of every window is
+# kept where tests and the host program read it.
+target_sources(platform_win PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/dialogs.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/dialog_template.cpp
+)
+
+# Tests of the dialog layer, with a module of test dialogs.
+set(DIALOG_TEST_DATA ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+add_library(win_dialog_test_module MODULE ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_module.cpp)
+set_target_properties(win_dialog_test_module PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME win_dialog_test_module)
+raster_add_resources(win_dialog_test_module ${DIALOG_TEST_DATA}/dialog_test.rcs
+  DEPENDS ${DIALOG_TEST_DATA}/bitmap.bin ${DIALOG_TEST_DATA}/dialog_complete.dlg
+          ${DIALOG_TEST_DATA}/dialog_unknown_statement.dlg ${DIALOG_TEST_DATA}/dialog_without_size.dlg
+          ${DIALOG_TEST_DATA}/dialog_unterminated_text.dlg)
+raster_add_test(win_dialog_tests
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_dialogs.cpp
+  LIBS platform_win)
+add_dependencies(win_dialog_tests win_dialog_test_module)
+target_compile_definitions(win_dialog_tests PRIVATE DIALOG_TEST_MODULE_PATH="$<TARGET_FILE:win_dialog_test_module>")
