@@ -9,6 +9,7 @@
 #include "host/describe_command.h"
 #include "host/driver_module.h"
 #include "host/host_installation.h"
+#include "host/plot_command.h"
 #include "platform/host/ht_language.h"
 #include "platform/win/windows.h"
 
@@ -16,10 +17,30 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: plothost [--language LANG] [--driver MODULE] <command>\n"
+    "       plothost [options] plot [--to-file PATH | --to-device PATH] [--preview FILE.png]\n"
+    "                DRAWING.json PLOT-CONFIG.json\n"
     "\n"
     "commands:\n"
     "  load      load the driver module and report what its start-up answered\n"
     "  describe  build the plotter definition as the host does and print it\n"
+    "  plot      plot a drawing (host/DRAWING_FORMAT.md) with a plot configuration\n"
+    "            (host/PLOT_CONFIG_FORMAT.md) through the driver; the printer data goes to\n"
+    "            the configured file or device\n"
+    "\n"
+    "plot options:\n"
+    "  --to-file PATH     plot to this file instead of the configured output\n"
+    "  --to-device PATH   plot to this device path instead of the configured output\n"
+    "  --preview FILE.png also write a reduced picture of the printed page, decoded from\n"
+    "                     the printer data (at most 2000 pixels on the long side)\n"
+    "  Ctrl-C during a plot asks the driver to end the page; a second one ends at once.\n"
+    "\n"
+    "exit codes of plot:\n"
+    "  0    plotted\n"
+    "  1    the driver or the host reported an error (shown on standard error)\n"
+    "  2    wrong command line\n"
+    "  3    the drawing or the plot configuration cannot be used (shown on standard error)\n"
+    "  4    plotted, but the preview could not be written\n"
+    "  130  interrupted by the user\n"
     "\n"
     "options:\n"
     "  --language LANG   the host's user-interface language (default en-US)\n"
@@ -31,6 +52,8 @@ struct Options {
     std::wstring language = L"en-US";
     std::wstring driver;
     std::string command;
+    std::vector<std::string> operands;  // after the command
+    Plot_Options plot;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -41,11 +64,27 @@ bool parse(int argc, char** argv, Options& options) {
             options.language = win::from_utf8(argv[++i]);
         } else if (arg == "--driver" && has_value) {
             options.driver = win::from_utf8(argv[++i]);
+        } else if (arg == "--to-file" && has_value) {
+            options.plot.to_file = argv[++i];
+        } else if (arg == "--to-device" && has_value) {
+            options.plot.to_device = argv[++i];
+        } else if (arg == "--preview" && has_value) {
+            options.plot.preview = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && options.command.empty()) {
             options.command = arg;
+        } else if (!arg.empty() && arg[0] != '-') {
+            options.operands.push_back(arg);
         } else {
             return false;
         }
+    }
+    if (options.command == "plot") {
+        if (options.operands.size() != 2 || (!options.plot.to_file.empty() && !options.plot.to_device.empty()))
+            return false;
+        options.plot.drawing = options.operands[0];
+        options.plot.config = options.operands[1];
+    } else if (!options.operands.empty()) {
+        return false;
     }
     return !options.command.empty();
 }
@@ -96,6 +135,10 @@ int main(int argc, char** argv) {
         return load_command(options);
     if (options.command == "describe")
         return describe_command(options.driver);
+    if (options.command == "plot") {
+        options.plot.driver = options.driver;
+        return plot_command(options.plot);
+    }
     std::fprintf(stderr, "plothost: unknown command %s\n\n%s", options.command.c_str(), USAGE);
     return 2;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ g++-multilib binutils pkg-config
+  cmake ninja-build g++ g++-multilib binutils pkg-config time
   libgtest-dev libgmock-dev libbenchmark-dev
   libcups2-dev libpng-dev nlohmann-json3-dev
 )

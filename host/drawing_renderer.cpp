@@ -1,0 +1,170 @@
+#include "host/drawing_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/device_colors.h"
+#include "host/tessellation.h"
+#include "platform/host/ht_renderer_data.h"
+#include "platform/host/ht_span_painter.h"
+
+namespace {
+
+// Coordinates beyond this (in dots) are cut away before they are rounded to integers.
+constexpr double DOT_LIMIT = 1 << 30;
+
+std::int32_t to_dot(double value) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(value, -DOT_LIMIT, DOT_LIMIT)));
+}
+
+// The thickness the device gives filled shapes at the least: one dot.
+constexpr double HAIRLINE_DOTS = 0.5;
+
+}  // namespace
+
+Drawing_Renderer::Drawing_Renderer(HT_Renderer_Data& device, const Page_Geometry& page,
+                                   std::function<bool()> interrupted)
+    : m_actions(device), m_device(device), m_page(page), m_interrupted(std::move(interrupted)) {}
+
+Drawing_Renderer::~Drawing_Renderer() = default;
+
+// Half a dot above the whole dots wanted, so that the device's single-precision product
+// truncates to them whatever its rounding.
+float Drawing_Renderer::rendition_weight(double dots, double dpi) {
+    return static_cast<float>((std::floor(dots + 1e-6) + 0.5) / (dpi * 0.1));
+}
+
+bool Drawing_Renderer::render(const Drawing& drawing) {
+    Page_Transform transform(m_page, drawing);
+    m_transform = &transform;
+    m_color_system = ht_fill::working_options(m_device).color_system();
+    m_palette_matcher = std::make_unique<Palette_Matcher>(m_device.renderer_options().palette());
+    m_actions.clear_drawing_buffer();
+    const bool complete = draw_elements(drawing.content.elements, Group_State{});
+    m_transform = nullptr;
+    return complete;
+}
+
+bool Drawing_Renderer::draw_elements(const std::vector<Drawing_Element>& elements, const Group_State& state) {
+    for (const Drawing_Element& element : elements) {
+        if (m_interrupted && m_interrupted())
+            return false;
+        const bool complete = std::visit(
+            [&](const auto& item) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Drawing_Group>)
+                    return draw(item, state);
+                else
+                    draw(item, state);
+                return true;
+            },
+            element);
+        if (!complete)
+            return false;
+    }
+    return true;
+}
+
+HT_Rendition Drawing_Renderer::rendition_for(const Drawing_Color& color, float weight, const Group_State& state) {
+    HT_Rendition rendition;
+    rendition.set_color(host_color(color.r, color.g, color.b));
+    rendition.set_palette_index(color.palette_index ? *color.palette_index
+                                                    : m_palette_matcher->nearest(color.r, color.g, color.b));
+    rendition.set_weight(weight);
+    rendition.set_clip_region(state.clip_region);
+    return rendition;
+}
+
+std::vector<Dot_Point> Drawing_Renderer::to_dots(const std::vector<Drawing_Point>& points) const {
+    std::vector<Dot_Point> dots;
+    dots.reserve(points.size());
+    for (const Drawing_Point& point : points)
+        dots.push_back(m_transform->to_dots(point));
+    return dots;
+}
+
+bool Drawing_Renderer::in_window(const Dot_Point& point) const {
+    return point.x >= 0.0 && point.y >= 0.0 && point.x <= m_page.window_width && point.y <= m_page.window_height;
+}
+
+void Drawing_Renderer::send_strip(const HT_Rendition& rendition, const std::vector<Dot_Point>& strip) {
+    m_points.clear();
+    for (const Dot_Point& point : strip)
+        m_points.push_back(HT_DCI_Point{to_dot(point.x), to_dot(point.y), 0});
+    m_actions.polytriangle(rendition, static_cast<std::int32_t>(m_points.size()), m_points.data());
+}
+
+void Drawing_Renderer::fill_strips(const HT_Rendition& rendition, const std::vector<std::vector<Dot_Point>>& strips) {
+    for (const std::vector<Dot_Point>& strip : strips) {
+        if (strip.size() < 3)
+            continue;
+        if (std::all_of(strip.begin(), strip.end(), [this](const Dot_Point& p) { return in_window(p); })) {
+            send_strip(rendition, strip);
+            continue;
+        }
+        for (std::size_t t = 0; t + 2 < strip.size(); ++t) {
+            const std::vector<Dot_Point> piece = clip_triangle_to_window(strip[t], strip[t + 1], strip[t + 2],
+                                                                         m_page.window_width, m_page.window_height);
+            for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+                send_strip(rendition, {piece[0], piece[k], piece[k + 1]});
+        }
+    }
+}
+
+void Drawing_Renderer::draw(const Drawing_Polyline& line, const Group_State& state) {
+    const double width = std::max(m_transform->page_mm_to_dots(line.weight_mm), 1.0);
+    const HT_Rendition rendition = rendition_for(line.color, rendition_weight(width, m_page.x_dpi), state);
+    fill_strips(rendition, stroke_polyline(to_dots(line.points), width, line.closed));
+}
+
+void Drawing_Renderer::draw(const Drawing_Polygon& polygon, const Group_State& state) {
+    const HT_Rendition rendition = rendition_for(polygon.color, rendition_weight(HAIRLINE_DOTS, m_page.x_dpi), state);
+    fill_strips(rendition, triangulate_polygon(to_dots(polygon.points)));
+}
+
+void Drawing_Renderer::draw(const Drawing_Dots& dots, const Group_State& state) {
+    const HT_Rendition rendition = rendition_for(dots.color, 0.0f, state);
+    for (const Drawing_Point& point : dots.points) {
+        const Dot_Point dot = m_transform->to_dots(point);
+        const HT_DCI_Point device_point{to_dot(dot.x), to_dot(dot.y), 0};
+        if (device_point.x >= 0 && device_point.y >= 0 && device_point.x <= m_page.window_width &&
+            device_point.y <= m_page.window_height)
+            m_actions.dot(rendition, device_point);
+    }
+}
+
+void Drawing_Renderer::draw(const Drawing_Image& image, const Group_State& state) {
+    const Dot_Point corner = m_transform->to_dots(image.position);
+    const Dot_Point far_corner =
+        m_transform->to_dots(Drawing_Point{image.position.x + image.width_mm, image.position.y + image.height_mm});
+    Image_Placement placement;
+    placement.left = to_dot(corner.x);
+    placement.bottom = to_dot(corner.y);
+    placement.width = std::max(to_dot(far_corner.x) - placement.left, 1);
+    placement.height = std::max(to_dot(far_corner.y) - placement.bottom, 1);
+
+    Image_Device device;
+    device.color_system = m_color_system;
+    device.palette = &m_device.renderer_options().palette();
+    device.bitonal_format = ht_fill::working_options(m_device).bitonal_format();
+    device.window_width = m_page.window_width;
+    device.window_height = m_page.window_height;
+    static const std::vector<Dot_Point> NO_CLIP;
+    Image_Renderer renderer(m_actions, device, m_interrupted);
+    renderer.draw(image, placement, rendition_for(Drawing_Color{}, 0.0f, state), state.clip ? *state.clip : NO_CLIP);
+}
+
+bool Drawing_Renderer::draw(const Drawing_Group& group, const Group_State& state) {
+    if (group.clip.empty())
+        return draw_elements(group.elements, state);
+    const std::vector<Dot_Point> clip = to_dots(group.clip);
+    std::vector<HT_Contour_Set_Data::Point> region_points;
+    region_points.reserve(clip.size());
+    for (const Dot_Point& point : clip)
+        region_points.push_back({static_cast<float>(point.x), static_cast<float>(point.y)});
+    // The region's first value is its point count, which image row sources read.
+    const auto count = static_cast<std::int32_t>(region_points.size());
+    HT_Smart_Pointer<HT_Contour_Set_Data> region(new HT_Contour_Set_Data(std::move(region_points), count, 0));
+    if (!region)
+        throw Render_Error("out of memory for a clip region");
+    return draw_elements(group.elements, Group_State{&clip, region.get()});
+}

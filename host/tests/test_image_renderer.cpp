@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "host/drawing_renderer.h"
+#include "host/tests/recording_device.h"
+
+namespace {
+
+constexpr double DPI = 254.0;  // ten dots to the millimetre
+constexpr std::int32_t WINDOW_WIDTH = 1000, WINDOW_HEIGHT = 800;
+
+// 2 x 2 pixels, top row first: red, green / blue, white; or black, white / white, black.
+std::shared_ptr<const Rgba_Image> four_colors() {
+    return std::make_shared<const Rgba_Image>(
+        Rgba_Image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}});
+}
+std::shared_ptr<const Rgba_Image> checkers() {
+    return std::make_shared<const Rgba_Image>(
+        Rgba_Image{2, 2, {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255}});
+}
+
+Drawing image_drawing(std::shared_ptr<const Rgba_Image> pixels, Drawing_Point at, double size,
+                      Image_Transfer transfer = Image_Transfer::rows) {
+    Drawing drawing;
+    drawing.width_mm = 100;
+    drawing.height_mm = 80;
+    drawing.content.elements.push_back(Drawing_Image{"test.png", std::move(pixels), at, size, size, transfer});
+    return drawing;
+}
+
+std::unique_ptr<Recording_Device> render(std::int32_t color_system, const Drawing& drawing) {
+    auto device = std::make_unique<Recording_Device>(color_system, WINDOW_WIDTH, WINDOW_HEIGHT);
+    Drawing_Renderer(*device, Page_Geometry{DPI, DPI, 100, 80, WINDOW_WIDTH, WINDOW_HEIGHT}).render(drawing);
+    return device;
+}
+
+std::uint32_t word_at(const Recording_Device::Image_Call& call, int row, int column) {
+    std::uint32_t word;
+    std::memcpy(&word, &call.rows[static_cast<std::size_t>(row * call.row_bytes + 4 * column)], 4);
+    return word;
+}
+
+TEST(Image_Renderer, ColourSystemsGetRowsInTheirOwnPixelForm) {
+    struct Case {
+        std::int32_t color_system;
+        std::int32_t action;
+        std::int32_t row_bytes;
+    };
+    for (const Case& c : {Case{0, ACTION_DRAW_INDEX8_IMAGE, 10}, Case{1, ACTION_DRAW_RGB32_IMAGE, 40},
+                          Case{2, ACTION_DRAW_BITONAL_IMAGE, 2}}) {
+        SCOPED_TRACE(c.color_system);
+        auto device = render(c.color_system, image_drawing(c.color_system == 2 ? checkers() : four_colors(),
+                                                           {10, 10}, 1.0));
+        ASSERT_EQ(device->images.size(), 1u);
+        const auto& call = device->images[0];
+        EXPECT_EQ(call.action, c.action);
+        // First corner: the top-left pixel; the first row is the image's top row.
+        EXPECT_EQ(call.first.x, 100);
+        EXPECT_EQ(call.first.y, 109);
+        EXPECT_EQ(call.second.x, 109);
+        EXPECT_EQ(call.second.y, 100);
+        EXPECT_EQ(call.row_bytes, c.row_bytes);
+        if (c.color_system == 0) {
+            // Palette entries: 0 white (the background), 2 red, 3 green, 4 blue.
+            EXPECT_EQ(call.rows[0], 2);
+            EXPECT_EQ(call.rows[9], 3);
+            EXPECT_EQ(call.rows[90], 4);
+            EXPECT_EQ(call.rows[99], 0);
+        } else if (c.color_system == 1) {
+            EXPECT_EQ(word_at(call, 0, 0), 0xFFFF0000u);  // host colours: B low, then G, R, alpha
+            EXPECT_EQ(word_at(call, 0, 9), 0xFF00FF00u);
+            EXPECT_EQ(word_at(call, 9, 0), 0xFF0000FFu);
+            EXPECT_EQ(word_at(call, 9, 9), 0xFFFFFFFFu);
+        } else {
+            // Bitonal format 3 (white background): set bits are the dark pixels.
+            EXPECT_EQ(call.bitonal_format, 3);
+            EXPECT_EQ(call.rows[0], 0xF8);
+            EXPECT_EQ(call.rows[1] & 0xC0, 0x00);
+            EXPECT_EQ(call.rows[18], 0x07);
+            EXPECT_EQ(call.rows[19] & 0xC0, 0xC0);
+        }
+    }
+}
+
+TEST(Image_Renderer, ImagesAreCutToTheWindowSoTheFirstCornerLiesInIt) {
+    auto device = render(1, image_drawing(four_colors(), {-0.5, 79.5}, 1.0));
+    ASSERT_EQ(device->images.size(), 1u);
+    const auto& call = device->images[0];
+    EXPECT_EQ(call.first.x, 0);
+    EXPECT_EQ(call.first.y, 800);
+    EXPECT_EQ(call.second.x, 4);
+    EXPECT_EQ(call.second.y, 795);
+    EXPECT_EQ(word_at(call, 0, 0), 0xFF00FF00u);  // the visible part is the top right: green
+    EXPECT_TRUE(render(1, image_drawing(four_colors(), {200, 10}, 1.0))->images.empty());
+}
+
+TEST(Image_Renderer, RowImagesInAClippedGroupAreCutIntoSpansInsideTheOutline) {
+    Drawing drawing = image_drawing(four_colors(), {10, 10}, 1.0);
+    Drawing_Group group;
+    group.clip = {{10, 10}, {11, 10}, {10, 11}};  // the lower-left half of the image
+    group.elements = std::move(drawing.content.elements);
+    drawing.content.elements.clear();
+    drawing.content.elements.push_back(std::move(group));
+    auto device = render(1, drawing);
+    ASSERT_FALSE(device->images.empty());
+    std::int32_t pixels = 0;
+    for (const auto& call : device->images) {
+        EXPECT_EQ(call.first.y, call.second.y);
+        const std::int32_t y = call.first.y;
+        EXPECT_EQ(call.first.x, 100);
+        EXPECT_LT(call.second.x, 110 - (y - 100)) << y;  // inside x + y < 110
+        pixels += call.second.x - call.first.x + 1;
+    }
+    EXPECT_EQ(pixels, 10 + 9 + 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1);
+}
+
+TEST(Image_Renderer, ASharedImageIsMadeAtDeviceResolutionAndPlacedByItsTopLeftPoint) {
+    auto transparent = std::make_shared<Rgba_Image>(*four_colors());
+    transparent->pixels[15] = 0;  // the white pixel becomes transparent
+    auto device = render(0, image_drawing(transparent, {10, 10}, 1.0, Image_Transfer::shared_image));
+    EXPECT_TRUE(device->images.empty());
+    ASSERT_EQ(device->shared_images.size(), 1u);
+    const auto& call = device->shared_images[0];
+    EXPECT_EQ(call.point.x, 100);
+    EXPECT_EQ(call.point.y, 109);
+    EXPECT_EQ(call.format_code, 8);
+    EXPECT_EQ(call.width, 10);
+    EXPECT_EQ(call.height, 10);
+    EXPECT_EQ(call.pixels[0], (HT_RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(call.pixels[99].a, 0);
+    EXPECT_EQ(call.transparent, 1);
+    const double placed[9] = {1, 0, 100, 0, 1, 100, 0, 0, 1};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(call.transform[i], placed[i]) << i;
+}
+
+}  // namespace
