@@ -119,6 +119,7 @@ public:
 
     // The host base's members the driver's own code reads.
     HT_Plotter_Definition* plotter_definition() const { return m_plotter_definition; }
+    using HT_Renderer_Data::working_renderer_options;
     HT_Renderer_Options& working_renderer_options() { return m_working_renderer_options; }
     HT_Smart_Pointer<HT_Error_Handler> error_handler() const { return m_error_handler; }
 };

@@ -37,7 +37,7 @@ float Drawing_Renderer::rendition_weight(double dots, double dpi) {
 bool Drawing_Renderer::render(const Drawing& drawing) {
     Page_Transform transform(m_page, drawing);
     m_transform = &transform;
-    m_color_system = ht_fill::working_options(m_device).color_system();
+    m_color_system = m_device.working_renderer_options().color_system();
     m_palette_matcher = std::make_unique<Palette_Matcher>(m_device.renderer_options().palette());
     m_actions.clear_drawing_buffer();
     const bool complete = draw_elements(drawing.content.elements, Group_State{});
@@ -145,7 +145,7 @@ void Drawing_Renderer::draw(const Drawing_Image& image, const Group_State& state
     Image_Device device;
     device.color_system = m_color_system;
     device.palette = &m_device.renderer_options().palette();
-    device.bitonal_format = ht_fill::working_options(m_device).bitonal_format();
+    device.bitonal_format = m_device.working_renderer_options().bitonal_format();
     device.window_width = m_page.window_width;
     device.window_height = m_page.window_height;
     static const std::vector<Dot_Point> NO_CLIP;

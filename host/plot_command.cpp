@@ -43,7 +43,7 @@ Page_Geometry page_geometry(const HT_Plotter_Definition& definition, HT_Plotter_
     const HT_Printable_Area area = configuration->get_media_configuration()->get_printable_area();
     page.sheet_width_mm = area.x_max - area.x_min;
     page.sheet_height_mm = area.y_max - area.y_min;
-    const HT_Int_XY window = ht_fill::working_options(device).window_size();
+    const HT_Int_XY window = device.working_renderer_options().window_size();
     page.window_width = window.x;
     page.window_height = window.y;
     return page;

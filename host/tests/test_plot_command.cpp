@@ -13,16 +13,12 @@
 
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
+#include "host/tests/run_plothost.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct Run_Result {
-    int status;
-    std::string output;
-};
 
 // A temporary folder that the plot runs in (the driver's copies spool file lands there).
 struct Plot_Folder {
@@ -38,20 +34,7 @@ struct Plot_Folder {
         return path / name;
     }
 
-    Run_Result plothost(const std::string& arguments) const {
-        const std::string command =
-            "cd '" + path.string() + "' && " + std::string(HOST_ROOT) + "/bin/plothost " + arguments + " 2>&1";
-        Run_Result result{-1, ""};
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
+    Run_Result plothost(const std::string& arguments) const { return run_plothost(arguments, path.string()); }
 };
 
 // Two filled squares of 20 mm: pure red at (10, 10) and black at (40, 10).

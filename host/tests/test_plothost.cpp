@@ -4,28 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "host/tests/run_plothost.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Run_Result {
-    int status;
-    std::string output;  // standard output and standard error together
-};
-
-Run_Result run_plothost(const std::string& arguments) {
-    const std::string command = std::string(HOST_ROOT) + "/bin/plothost " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    Run_Result result{-1, ""};
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 TEST(Plothost, DescribesTheBundledPrinter) {
     const Run_Result result = run_plothost("describe");

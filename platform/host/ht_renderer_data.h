@@ -111,6 +111,9 @@ public:
     }
     // The record of an action; a disabled empty record for a number outside the table.
     HT_Action action(int32_t action) const;
+    // The renderer options in effect for the current picture, as the host's renderer reads
+    // them whatever a device answers from current_renderer_options().
+    const HT_Renderer_Options& working_renderer_options() const { return m_working_renderer_options; }
 
 protected:
     HT_Renderer_Options m_device_renderer_options;

@@ -6,16 +6,6 @@ namespace ht_fill {
 
 namespace {
 
-// The renderer is the host's own code and reads a device's working options where they are
-// kept, whatever the device's current_renderer_options() override answers.
-class Working_Options_Reader : public HT_Renderer_Data {
-public:
-    static const HT_Renderer_Options& of(const HT_Renderer_Data& device)
-    {
-        return device.*(&Working_Options_Reader::m_working_renderer_options);
-    }
-};
-
 bool is_installed(const HT_Action& action) { return action.enabled != 0 && action.function != nullptr; }
 
 std::int32_t image_action_for(std::int32_t color_system)
@@ -30,11 +20,9 @@ std::int32_t image_action_for(std::int32_t color_system)
 
 }  // namespace
 
-const HT_Renderer_Options& working_options(const HT_Renderer_Data& device) { return Working_Options_Reader::of(device); }
-
 Window device_window(const HT_Renderer_Data& device)
 {
-    const HT_Renderer_Options& options = working_options(device);
+    const HT_Renderer_Options& options = device.working_renderer_options();
     const HT_Int_XY origin = options.window_origin();
     const HT_Int_XY size = options.window_size();
     return Window{origin.x, origin.y, std::int64_t{origin.x} + size.x, std::int64_t{origin.y} + size.y};
@@ -52,7 +40,7 @@ Span_Painter::Span_Painter(HT_Renderer_Data* device, const HT_Rendition* renditi
     if (device == nullptr || rendition == nullptr) {
         return;
     }
-    const HT_Renderer_Options& options = working_options(*device);
+    const HT_Renderer_Options& options = device->working_renderer_options();
     const std::int32_t color_system = options.color_system();
     m_action = device->action(image_action_for(color_system));
     if (is_installed(m_action)) {

@@ -17,10 +17,6 @@
 
 namespace ht_fill {
 
-// The working renderer options of a device: the options in effect for its picture. The
-// renderer reads them directly; a device may answer current_renderer_options() otherwise.
-HT_API const HT_Renderer_Options& working_options(const HT_Renderer_Data& device);
-
 // The lattice points a device draws: its working window, from the window origin to the
 // origin plus the window size, both ends included.
 HT_API Window device_window(const HT_Renderer_Data& device);

@@ -108,7 +108,7 @@ void HD_Standard_Draw_DCI_Bitonal_Image(HT_Renderer_Data* device, const HT_Rendi
     if (!area.is_visible()) {
         return;
     }
-    const HT_Bitonal_Format device_format = ht_fill::working_options(*device).bitonal_format();
+    const HT_Bitonal_Format device_format = device->working_renderer_options().bitonal_format();
     const HT_Action image_action = device->action(ACTION_DRAW_BITONAL_IMAGE);
     if (is_installed(image_action)) {
         draw_converted_rows(image_action, rendition, area, row_bytes, rows,

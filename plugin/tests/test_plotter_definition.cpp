@@ -137,7 +137,7 @@ TEST_F(Plotter_Definition, ReportsEachFailureOfItsConstructionAsAnError) {
 }
 
 TEST_F(Plotter_Definition, ADamagedCapabilitiesFileGivesTheHostErrorWithTheDefinitionAsContext) {
-    for (const std::string damaged : {std::string("DRC 1\nDPIA_directory {\n"), std::string("\x01\x02 binary \xff\xfe", 12),
+    for (const std::string& damaged : {std::string("DRC 1\nDPIA_directory {\n"), std::string("\x01\x02 binary \xff\xfe", 12),
                                       std::string("DRC 1\nname = \"unterminated\n")}) {
         Driver_Install::Options options;
         options.capabilities = damaged;

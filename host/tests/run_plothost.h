@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+// Runs the installed host program as the user runs it, in a folder of the test's choice.
+struct Run_Result {
+    int status;          // the exit code; -1 when the program did not end normally
+    std::string output;  // standard output and standard error together
+};
+
+inline Run_Result run_plothost(const std::string& arguments, const std::string& folder = ".") {
+    const std::string command =
+        "cd '" + folder + "' && " + std::string(HOST_ROOT) + "/bin/plothost " + arguments + " 2>&1";
+    Run_Result result{-1, ""};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
