@@ -27,3 +27,14 @@ raster_add_test(print_end_picture_tests
 target_include_directories(print_end_picture_tests PRIVATE ${CUPS_INCLUDE_DIR})
 raster_add_resources(print_end_picture_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
 add_dependencies(print_end_picture_tests platform_engine platform_engine_components plugin_stand_in_driver)
+
+# What the print job hands the engine, seen by an engine that only records it.
+add_library(print_spy_engine MODULE ${CMAKE_CURRENT_SOURCE_DIR}/tests/spy_engine.cpp)
+set_target_properties(print_spy_engine PROPERTIES PREFIX "" OUTPUT_NAME QRNMOD12 SUFFIX ".DLL"
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/spy_engine)
+raster_add_test(print_job_record_tests
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_end_picture_job_record.cpp
+  LIBS device_test_fixture raster_driver)
+raster_add_resources(print_job_record_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
+add_dependencies(print_job_record_tests print_spy_engine)
+target_compile_definitions(print_job_record_tests PRIVATE SPY_ENGINE_FOLDER="${CMAKE_CURRENT_BINARY_DIR}/spy_engine")
