@@ -56,7 +56,9 @@ void raster_plotter_draw_bitonal_image(HT_Renderer_Data* device, const HT_Rendit
         HD_Standard_Draw_DCI_Bitonal_Image(device, rendition, first, second, row_bytes, rows, format);
         return;
     }
-    if (!raster_point_in_raster(driver, *first)) {
+    // Packed rows go only into a 1-bit page raster: another raster would read whole bytes or
+    // words per pixel out of them, past the end of the host's rows.
+    if (!raster_point_in_raster(driver, *first) || !driver.m_raster.holds_1_bit_pixels()) {
         return;
     }
     const Raster_Rectangle area = raster_rectangle(driver, *first, *second);

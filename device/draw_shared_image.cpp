@@ -314,6 +314,15 @@ bool Shared_Image_Drawing::request_and_copy(std::int64_t rows)
         hand_back(block);
         raster_raise_severe_error(IDS_ERR_DEVICE_INIT, LABEL, IDS_ERR_COLOR_SYSTEM, RASTER_UNIT_RASTERDRAW);
     }
+    // The 32-bit row buffer is made once per image, before any row of the block is copied,
+    // so that a failed allocation hands the block back like every other end.
+    if (bits == 32 && !m_row_buffer)
+        m_row_buffer.reset(new (std::nothrow) std::uint32_t[static_cast<std::size_t>(m_width) + 1]());
+    if (bits == 32 && !m_row_buffer) {
+        hand_back(block);
+        const std::wstring detail = raster_load_string(IDS_ERR_MEMORY_ALLOCATION);
+        raster_raise_error(IDS_ERR_MEMORY_ALLOCATION, LABEL, detail.c_str(), RASTER_UNIT_RASTERDRAW);
+    }
     copy_strip(*block, bits, rows);
     hand_back(block);
     return true;
@@ -351,8 +360,7 @@ void Shared_Image_Drawing::copy_1_bit_row(const std::uint8_t* source, std::int32
 {
     // The image access takes the packed row as it is and leaves out what lies outside. Only a
     // 1-bit raster takes packed rows: any other would read whole pixels from the packed bits.
-    const Imaging::Image* raster = m_driver.m_raster.image();
-    if (raster == nullptr || raster->pixelType() != Imaging::PixelType::Bits1)
+    if (!m_driver.m_raster.holds_1_bit_pixels())
         return;
     const Raster_Window::Span span = m_window.clip(m_column, m_width);
     if (span.count == 0)
@@ -399,13 +407,6 @@ void Shared_Image_Drawing::copy_8_bit_row(const std::uint8_t* source, std::int32
 void Shared_Image_Drawing::copy_32_bit_row(const std::uint8_t* source, std::int32_t bytes, std::int32_t row)
 {
     const std::size_t buffer_words = static_cast<std::size_t>(m_width) + 1;
-    if (!m_row_buffer) {
-        m_row_buffer.reset(new (std::nothrow) std::uint32_t[buffer_words]());
-        if (!m_row_buffer) {
-            const std::wstring detail = raster_load_string(IDS_ERR_MEMORY_ALLOCATION);
-            raster_raise_error(IDS_ERR_MEMORY_ALLOCATION, LABEL, detail.c_str(), RASTER_UNIT_RASTERDRAW);
-        }
-    }
     // A block row longer than the buffer is cut to it.
     const std::size_t copied = std::min<std::size_t>(static_cast<std::size_t>(std::max(bytes, 0)), buffer_words * 4);
     std::memcpy(m_row_buffer.get(), source, copied);

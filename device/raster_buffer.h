@@ -65,6 +65,8 @@ public:
     std::int32_t height() const { return m_height; }
     Imaging::Image* image() const { return m_image.get(); }
     Imaging::ImageContext* image_access() const { return m_image_access.get(); }
+    // True for a 1-bit raster, the only one packed rows of bits can be written to.
+    bool holds_1_bit_pixels() const { return image_holds(Imaging::PixelType::Bits1); }
 
 private:
     void create_image(std::int32_t width, std::int32_t height);

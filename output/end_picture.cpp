@@ -288,7 +288,11 @@ void Print_Job::start_engine_job() {
 
 void Print_Job::send_page() {
     const std::int32_t page_rows = m_device.m_raster_height;
-    const std::int32_t second_row_offset = m_device.m_engine_row_width * ENGINE_PIXEL_BYTES;
+    // The second row goes behind the engine's part of the first. A page without engine
+    // columns (a printable area whose maximum lies below its minimum) has nothing in front
+    // of it: the offset never points before the line buffer.
+    const std::size_t second_row_offset =
+        static_cast<std::size_t>(std::max(m_device.m_engine_row_width, 0)) * ENGINE_PIXEL_BYTES;
     Copies_Progress copies(page_rows, m_device.m_copy_count);
     close_spool_chunk();  // chunk 0: the output of InitJob and InitPage
 

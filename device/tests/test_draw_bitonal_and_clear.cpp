@@ -102,6 +102,16 @@ TEST_F(Bitonal_Image_Test, FirstCornerOutsideTheRasterDrawsNothing)
     }
 }
 
+// An action left installed from an earlier bitonal set-up must not pour packed bits into an
+// 8-bit raster, which would read a byte per pixel past the end of the rows.
+TEST_F(Bitonal_Image_Test, PackedRowsAreNeverWrittenIntoARasterThatIsNotOneBit)
+{
+    make_device({.color_system = 0, .width = W, .height = H});
+    const std::int32_t format = device().working_renderer_options().bitonal_format().format;
+    draw({0, 9, 0}, {W, 8, 0}, TWO_ROWS, 2, format);
+    EXPECT_EQ(pixels_set(), 0);
+}
+
 TEST_F(Bitonal_Image_Test, RowsOfAnotherFormatAreConvertedByTheHost)
 {
     // The device (white background) takes format 3; rows in format 1 arrive inverted.

@@ -318,6 +318,21 @@ TEST_F(End_Picture, DeviceOutputThatIsFullIsSignalledOnce) {
     expect_job_released();
 }
 
+// A printable area whose maximum x lies a few dots below its minimum leaves a page raster of
+// a few columns but a negative engine row: the second row of a band must still be converted
+// into the line buffer, and the engine's refusal of such a band ends the job as a failure.
+TEST_F(End_Picture, PrintableAreaWithMaximumBelowMinimumWritesNoRowOutsideTheLineBuffer) {
+    const HT_Printable_Area reversed{10.0f, 9.75f, 2.963333f, 294.005f};
+    set_media(L"P0", L"A4_Roll_Paper_Portrait", reversed, 1);
+    prepare();
+    ASSERT_LT(device().m_engine_row_width, 0);
+    ASSERT_GT(device().m_raster_width, 0);
+    ASSERT_NE(device().m_raster.image(), nullptr);
+    raster_current_output_driver = &device();
+    EXPECT_EQ(end_picture_failure(), L"An error has occurred. The cause cannot be identified.");
+    expect_job_released();
+}
+
 TEST_F(End_Picture, AbortBeforeTheJobSendsNothing) {
     draw_picture(3, 10);
     progress().request_abort();
