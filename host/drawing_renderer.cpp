@@ -139,8 +139,11 @@ void Drawing_Renderer::draw(const Drawing_Image& image, const Group_State& state
     Image_Placement placement;
     placement.left = to_dot(corner.x);
     placement.bottom = to_dot(corner.y);
-    placement.width = std::max(to_dot(far_corner.x) - placement.left, 1);
-    placement.height = std::max(to_dot(far_corner.y) - placement.bottom, 1);
+    const auto extent = [](std::int32_t from, std::int32_t to) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{to} - from, 1, INT32_MAX));
+    };
+    placement.width = extent(placement.left, to_dot(far_corner.x));
+    placement.height = extent(placement.bottom, to_dot(far_corner.y));
 
     Image_Device device;
     device.color_system = m_color_system;

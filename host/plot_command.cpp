@@ -51,6 +51,7 @@ Page_Geometry page_geometry(const HT_Plotter_Definition& definition, HT_Plotter_
 
 struct Plot_Run {
     bool interrupted = false;
+    bool write_failed = false;  // the driver signalled that the output refused its data
     Page_Geometry page;
 };
 
@@ -89,6 +90,7 @@ Plot_Run run_plot(Driver_Session& session, const Drawing& drawing, const Plot_Co
     device->end_picture_all();
     progress_line.reset();
     run.interrupted = plot_interrupt::requested();
+    run.write_failed = progress && progress->write_failure_signalled();
     return run;
 }
 
@@ -180,6 +182,10 @@ int plot_command(const Plot_Options& options) {
         return PLOT_EXIT_INTERRUPTED;
     }
     const std::string& output = plot_output_path(*config);
+    if (run.write_failed) {
+        report("the printer data could not be written to " + output);
+        return PLOT_EXIT_FAILED;
+    }
     std::error_code error;
     const auto bytes = std::filesystem::file_size(output, error);
     std::printf("printer data: %s (%s)\n", output.c_str(),

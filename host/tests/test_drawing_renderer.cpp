@@ -188,6 +188,25 @@ TEST_F(Renderer_Test, ScaleToSheetFitsTheDrawingUniformlyAndCentresIt) {
     EXPECT_EQ(device->dots[1].point.y, 600);
 }
 
+TEST_F(Renderer_Test, AnImageReachingFarBeyondTheWindowOnBothSidesCoversTheWindow) {
+    auto pixels = std::make_shared<Rgba_Image>();
+    pixels->width = pixels->height = 2;
+    pixels->pixels.assign(2 * 2 * 4, 0);
+    Drawing_Image image;
+    image.image = pixels;
+    image.position = {-4e8, -4e8};  // both corners lie beyond the coordinates the device can take
+    image.width_mm = image.height_mm = 8e8;
+    render(drawing_of({image}));
+    ASSERT_FALSE(device->images.empty());
+    std::int64_t rows = 0;
+    for (const auto& call : device->images) {
+        EXPECT_EQ(call.first.x, 0);
+        EXPECT_EQ(call.second.x, WINDOW_WIDTH);
+        rows += std::abs(call.second.y - call.first.y) + 1;
+    }
+    EXPECT_EQ(rows, WINDOW_HEIGHT + 1);
+}
+
 TEST_F(Renderer_Test, AnInterruptionStopsTheDrawing) {
     int asked = 0;
     Drawing_Renderer renderer(*device, test_page(), [&asked] { return ++asked > 1; });

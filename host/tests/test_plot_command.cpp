@@ -238,6 +238,16 @@ TEST(Plot_Command, ADriverErrorReachesTheUserAsTheHostReportsIt) {
     EXPECT_NE(result.output.find("RASTER_Driver::end_picture"), std::string::npos) << result.output;
 }
 
+TEST(Plot_Command, AnOutputThatCannotBeWrittenIsAFailure) {
+    // /dev/full opens but refuses every byte, as a full disk does.
+    Plot_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    const Run_Result result = folder.plothost("plot --to-device /dev/full drawing.json plot.json");
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("could not be written"), std::string::npos) << result.output;
+}
+
 TEST(Plot_Command, AnInterruptEndsThePageCleanly) {
     // A large plot (ARCH E at 720 dpi, three copies to the device) interrupted after a second.
     Plot_Folder folder;

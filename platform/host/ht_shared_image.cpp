@@ -194,7 +194,7 @@ HT_Image_Row_Block* HT_Shared_Image::serve(const HT_Image_Row_Request& request, 
     const std::int64_t rows = std::int64_t{request.last} - request.first + 1;
     const std::int64_t row_bytes = row_bytes_for(bits, width) + m_extra_row_bytes;
     const bool indexed = bits != 32;
-    if (width <= 0 || rows <= 0 || row_bytes <= m_extra_row_bytes || row_bytes * rows > MAX_BLOCK_BYTES ||
+    if (width <= 0 || rows <= 0 || row_bytes <= m_extra_row_bytes || row_bytes > MAX_BLOCK_BYTES / rows ||
         (indexed && request.color_table == nullptr)) {
         return nullptr;
     }

@@ -72,8 +72,8 @@ bool is_progress_bar(const Win_Window& window) {
     return same_class(window.state.class_name, PROGRESS_CLASSW);
 }
 
-int clamp_to_range(const win::Window_State& bar, int position) {
-    return std::clamp(position, bar.range_min, std::max(bar.range_min, bar.range_max));
+int clamp_to_range(const win::Window_State& bar, long long position) {
+    return static_cast<int>(std::clamp<long long>(position, bar.range_min, std::max(bar.range_min, bar.range_max)));
 }
 
 // A bar stepped past its maximum starts over from its minimum.
@@ -103,7 +103,7 @@ LRESULT progress_bar_message(Win_Window& bar, UINT message, WPARAM wparam, LPARA
         break;
     case PBM_DELTAPOS:
         previous = state.position;
-        state.position = clamp_to_range(state, state.position + static_cast<int>(wparam));
+        state.position = clamp_to_range(state, static_cast<long long>(state.position) + static_cast<int>(wparam));
         break;
     case PBM_SETSTEP:
         previous = state.step;

@@ -151,8 +151,10 @@ HMODULE LoadLibraryW(LPCWSTR path) {
 BOOL FreeLibrary(HMODULE module) {
     std::lock_guard<std::recursive_mutex> guard(registry().lock);
     Registry& r = registry();
-    auto found = module ? r.by_handle.find(module->dl) : r.by_handle.end();
-    if (found == r.by_handle.end() || found->second.get() != module) {
+    // Found by the handle itself: a handle already freed must not be read.
+    auto found = std::find_if(r.by_handle.begin(), r.by_handle.end(),
+                              [module](const auto& loaded) { return loaded.second.get() == module; });
+    if (!module || found == r.by_handle.end()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -203,6 +203,12 @@ TEST_F(Host_Shared_Image_Test, requests_it_cannot_answer_get_no_block)
     EXPECT_EQ(exchange.request(no_table), nullptr);
     HT_Image_Row_Request upside_down = request_for(*image->row_source(), 1, 0, 32, nullptr);
     EXPECT_EQ(exchange.request(upside_down), nullptr);
+    // The widest and tallest request the fields can state: far too large, and its byte count
+    // overflows 64 bits.
+    HT_Image_Row_Request huge = request_for(*image->row_source(), INT32_MIN, INT32_MAX, 32, nullptr);
+    huge.x0 = huge.x0_again = INT32_MIN;
+    huge.x1 = huge.x1_again = INT32_MAX;
+    EXPECT_EQ(exchange.request(huge), nullptr);
     EXPECT_EQ(image->held_block_count(), 0u);
 }
 

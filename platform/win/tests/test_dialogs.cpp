@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,19 @@ TEST_F(Dialogs, ProgressBarStepsAndStartsOverPastItsMaximum) {
     EXPECT_EQ(SendMessageW(bar, PBM_SETPOS, 99, 0), 2);
     EXPECT_EQ(state->position, 4);  // held within the range
     SendMessageW(bar, PBM_SETPOS, 0, 0);
+    EXPECT_EQ(state->position, 0);
+}
+
+TEST_F(Dialogs, ProgressBarDeltaOfAnySizeIsHeldWithinTheRange) {
+    HWND bar = progress_bar(create(200), 25);
+    const win::Window_State* state = win::window_state(bar);
+    SendMessageW(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendMessageW(bar, PBM_SETPOS, 50, 0);
+    EXPECT_EQ(SendMessageW(bar, PBM_DELTAPOS, static_cast<WPARAM>(INT_MAX), 0), 50);
+    EXPECT_EQ(state->position, 100);
+    SendMessageW(bar, PBM_DELTAPOS, static_cast<WPARAM>(-30), 0);
+    EXPECT_EQ(state->position, 70);
+    SendMessageW(bar, PBM_DELTAPOS, static_cast<WPARAM>(INT_MIN), 0);
     EXPECT_EQ(state->position, 0);
 }
 
