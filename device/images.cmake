@@ -6,7 +6,7 @@ target_sources(raster_driver PRIVATE
 
 raster_add_test(draw_image_tests
   SOURCES
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/image_device_fixture.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/draw_device_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_draw_images.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_draw_shared_image.cpp
   LIBS raster_driver)

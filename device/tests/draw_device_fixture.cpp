@@ -47,6 +47,7 @@ RASTER_Driver& Draw_Device_Test::make_device(const Setup& setup)
         Imaging::RgbColor packed[256];
         for (int i = 0; i < 256; ++i) {
             const auto v = static_cast<std::uint8_t>(i);
+            d.m_palette.set_entry(i, HT_RGBA{v, v, v, 255});
             packed[i] = Imaging::RgbColor{v, v, v, 255};
         }
         d.m_raster.create_indexed(setup.width + 1, setup.height + 1, packed);
@@ -89,4 +90,18 @@ void Draw_Device_Test::draw_dot(const HT_Rendition& rendition, HT_DCI_Point poin
 {
     const HT_Action dot = m_device->action(ACTION_DRAW_DCI_DOT);
     reinterpret_cast<HT_Draw_DCI_Dot_Action>(dot.function)(dot.object, &rendition, &point, color);
+}
+
+void Draw_Device_Test::fill_raster(std::uint32_t value)
+{
+    Raster_Buffer& raster = m_device->m_raster;
+    for (std::int32_t y = 0; y < raster.height(); ++y)
+        for (std::int32_t x = 0; x < raster.width(); ++x) {
+            if (m_device->m_color_system == 0)
+                raster.put8(x, y, static_cast<std::uint8_t>(value));
+            else if (m_device->m_color_system == 1)
+                raster.put32(x, y, value);
+            else
+                raster.put1(x, y, static_cast<std::int32_t>(value));
+        }
 }

@@ -11,7 +11,8 @@
 // A device with a small page raster, as establish and begin of picture leave it: raster
 // size W x H (a raster of (W + 1) x (H + 1) pixels), the renderer window W x H, the colour
 // system in the device and its working options, the image action of the colour system
-// installed, and a progress object that a test can make request an abort.
+// installed, and a progress object that a test can make request an abort. Colour system 0
+// has a palette whose entry i is (i, i, i) except the few a test sets.
 class Draw_Device_Test : public Host_Balance {
 protected:
     struct Setup {
@@ -33,6 +34,8 @@ protected:
     std::uint32_t pixel(std::int64_t column, std::int64_t row) const;
     // The raster positions whose pixel is not zero.
     std::int32_t pixels_set() const;
+    // Sets every pixel of the raster to a value, so that what a drawing leaves out shows.
+    void fill_raster(std::uint32_t value);
     // Calls the device's installed dot action, as the host does.
     void draw_dot(const HT_Rendition& rendition, HT_DCI_Point point, const std::uint32_t* color = nullptr);
 
