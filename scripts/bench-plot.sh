@@ -6,6 +6,7 @@
 #   scripts/bench-plot.sh [BUILD_DIR]    (default build/release, built here when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 BUILD=${1:-build/release}
 if [ ! -x "$BUILD/host-root/bin/plothost" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTER_BENCHMARKS=OFF > /dev/null
