@@ -249,7 +249,9 @@ TEST(Plot_Command, AnOutputThatCannotBeWrittenIsAFailure) {
 }
 
 TEST(Plot_Command, AnInterruptEndsThePageCleanly) {
-    // A large plot (ARCH E at 720 dpi, three copies to the device) interrupted after a second.
+    // A large plot (ARCH E at 720 dpi, three copies to the device) interrupted once the driver
+    // has opened the device (so the interrupt lands while the page is being sent, however slow
+    // the machine), or after a minute at the latest.
     Plot_Folder folder;
     folder.write("drawing.json", squares_drawing().dump());
     json config = a4_config("RGB_Colors", 720);
@@ -259,7 +261,9 @@ TEST(Plot_Command, AnInterruptEndsThePageCleanly) {
     config["output"] = json{{"device", "printer.dev"}};
     folder.write("plot.json", config.dump());
     const Run_Result result = folder.plothost(
-        "plot drawing.json plot.json 2>&1 & pid=$!; sleep 1; kill -INT $pid; wait $pid; echo \"status $?\"");
+        "plot drawing.json plot.json 2>&1 & pid=$!; "
+        "for i in $(seq 1 600); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
+        "kill -INT $pid; wait $pid; echo \"status $?\"");
     EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("the plot was interrupted"), std::string::npos) << result.output;
     // Whatever was sent is a page the printer can take: its header is whole.
