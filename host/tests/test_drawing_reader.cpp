@@ -7,20 +7,12 @@
 #include "host/drawing_reader.h"
 #include "host/plot_config.h"
 #include "host/png_file.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct Temporary_Folder {
-    fs::path path;
-    Temporary_Folder() {
-        char pattern[] = "/tmp/plothost-reader-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Temporary_Folder() { fs::remove_all(path); }
-};
 
 json drawing_with(json elements) {
     return json{{"format", "plothost-drawing"}, {"version", 1}, {"size", {100, 100}}, {"elements", elements}};
@@ -70,7 +62,7 @@ TEST(Drawing_Reader, RefusesFaultyDrawingsNamingThePlace) {
 }
 
 TEST(Drawing_Reader, ReadsImagesRelativeToTheDrawingAndRefusesDamagedOnes) {
-    Temporary_Folder folder;
+    Temporary_Folder folder("plothost-reader");
     {
         Png_Writer writer;
         writer.open((folder.path / "two.png").string(), 2, 1);

@@ -14,6 +14,7 @@
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
 #include "host/tests/run_plothost.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -21,18 +22,8 @@ using nlohmann::json;
 namespace {
 
 // A temporary folder that the plot runs in (the driver's copies spool file lands there).
-struct Plot_Folder {
-    fs::path path;
-    Plot_Folder() {
-        char pattern[] = "/tmp/plothost-plot-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Plot_Folder() { fs::remove_all(path); }
-
-    fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name) << text;
-        return path / name;
-    }
+struct Plot_Folder : Temporary_Folder {
+    Plot_Folder() : Temporary_Folder("plothost-plot") {}
 
     Run_Result plothost(const std::string& arguments) const { return run_plothost(arguments, path.string()); }
 };

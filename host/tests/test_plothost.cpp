@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/tests/run_plothost.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,25 +22,23 @@ TEST(Plothost, DescribesTheBundledPrinter) {
 }
 
 TEST(Plothost, ReportsADriverWhoseStartUpFails) {
-    char pattern[] = "/tmp/plothost-XXXXXX";
-    const fs::path folder = mkdtemp(pattern);
+    const Temporary_Folder temporary("plothost");
+    const fs::path& folder = temporary.path;
     fs::copy_file(fs::path(HOST_ROOT) / "drivers/orvel_TQ4850_en15_32_12.so", folder / "orvel_TQ4850_en15_32_12.so");
     const Run_Result result = run_plothost("--driver " + (folder / "orvel_TQ4850_en15_32_12.so").string() + " load");
-    fs::remove_all(folder);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("DLL not found: orvel_TQ4850_en15_32_12Res.dll"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("start-up failed"), std::string::npos) << result.output;
 }
 
 TEST(Plothost, ReportsAMissingCapabilitiesFileAsTheDriversError) {
-    char pattern[] = "/tmp/plothost-XXXXXX";
-    const fs::path folder = mkdtemp(pattern);
+    const Temporary_Folder temporary("plothost");
+    const fs::path& folder = temporary.path;
     const fs::path installed = fs::path(HOST_ROOT) / "drivers";
     fs::copy_file(installed / "orvel_TQ4850_en15_32_12.so", folder / "orvel_TQ4850_en15_32_12.so");
     fs::create_directory(folder / "en-US");
     fs::copy_file(installed / "en-US/orvel_TQ4850_en15_32_12Res.dll", folder / "en-US/orvel_TQ4850_en15_32_12Res.dll");
     const Run_Result result = run_plothost("--driver " + (folder / "orvel_TQ4850_en15_32_12.so").string() + " describe");
-    fs::remove_all(folder);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("INTERNAL ERROR - Driver initialization failure"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("HT_RASTER_Plotter_Definition::initMetaCaps: DRC File"), std::string::npos)

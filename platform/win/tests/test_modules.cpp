@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "platform/win/windows.h"
+#include "tests/temporary_folder.h"
 
 namespace {
 
 const std::wstring TEST_MODULE = win::from_utf8(TEST_MODULE_PATH);
 
-class Temp_Folder {
+// A temporary folder whose files the module functions are given by wide path.
+class Temp_Folder : public Temporary_Folder {
 public:
-    Temp_Folder() {
-        char pattern[] = "/tmp/win-modules-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Temp_Folder() { std::filesystem::remove_all(path); }
-    std::wstring file(const char* name, const std::string& bytes) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-        return win::from_utf8(path + "/" + name);
-    }
-    std::string path;
+    Temp_Folder() : Temporary_Folder("win-modules") {}
+    std::wstring file(const char* name, const std::string& bytes) const { return write(name, bytes).wstring(); }
 };
 
 TEST(Modules, LoadCountsReferencesAndBindsExports) {
@@ -47,7 +41,7 @@ TEST(Modules, MissingOrDamagedFilesDoNotLoad) {
     const std::wstring garbage = folder.file("garbage.dll", std::string("\x7f" "ELF\x02\x01 not really", 18));
     EXPECT_EQ(LoadLibraryW(garbage.c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
-    EXPECT_EQ(LoadLibraryW(win::from_utf8(folder.path).c_str()), nullptr);  // a folder
+    EXPECT_EQ(LoadLibraryW(folder.path.wstring().c_str()), nullptr);  // a folder
     EXPECT_EQ(LoadLibraryW(L""), nullptr);
 }
 
