@@ -2,6 +2,8 @@
 
 #include "platform/host/ht_component_copy.h"
 
+HT_InitTerm_Strings::~HT_InitTerm_Strings() = default;
+
 HT_InitTerm_Capabilities::~HT_InitTerm_Capabilities() = default;
 HT_InitTerm_Capabilities* HT_InitTerm_Capabilities::clone() const { return ht_copy_of(*this); }
 
