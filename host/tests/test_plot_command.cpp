@@ -399,31 +399,77 @@ TEST(Plot_Command, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(result.output.find("could not be written"), std::string::npos) << result.output;
 }
 
-TEST(Plot_Command, AnInterruptEndsThePageCleanly) {
+TEST(Plot_Command, AnInterruptOrACancelEndsThePageCleanly) {
     // A large plot (ARCH E at 720 dpi, three copies to the device) interrupted once the driver
-    // has opened the device (so the interrupt lands while the page is being sent, however slow
-    // the machine), or after a minute at the latest.
-    Plot_Folder folder;
-    folder.write("drawing.json", squares_drawing().dump());
-    json config = a4_config("RGB_Colors", 720);
-    config["media"]["name"] = "ARCH_E_Roll_Paper_Portrait";
-    config["custom"]["Device_ID"] = 1;
-    config["copies"] = 3;
-    config["output"] = json{{"device", "printer.dev"}};
-    folder.write("plot.json", config.dump());
-    const Run_Result result = folder.plothost(
-        "plot drawing.json plot.json 2>&1 & pid=$!; "
-        "for i in $(seq 1 600); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
-        "kill -INT $pid; wait $pid; echo \"status $?\"");
-    EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("the plot was interrupted"), std::string::npos) << result.output;
-    // Whatever was sent is a page the printer can take: its header is whole.
-    if (fs::exists(folder.path / "printer.dev") && fs::file_size(folder.path / "printer.dev") > 0) {
+    // has opened the device (so the signal lands while the page is being sent, however slow
+    // the machine), or after a minute at the latest. A spooler cancels with SIGTERM.
+    struct Case {
+        const char* signal;
+        const char* status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"INT", "status 130", "the plot was interrupted; the driver ended the page"},
+        {"TERM", "status 143", "the plot was cancelled; the driver ended the page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        Plot_Folder folder;
+        folder.write("drawing.json", squares_drawing().dump());
+        json config = a4_config("RGB_Colors", 720);
+        config["media"]["name"] = "ARCH_E_Roll_Paper_Portrait";
+        config["custom"]["Device_ID"] = 1;
+        config["copies"] = 3;
+        config["output"] = json{{"device", "printer.dev"}};
+        folder.write("plot.json", config.dump());
+        const Run_Result result = folder.plothost(
+            "plot drawing.json plot.json 2>&1 & pid=$!; "
+            "for i in $(seq 1 600); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
+            "kill -" + std::string(c.signal) + " $pid; wait $pid; echo \"status $?\"");
+        EXPECT_NE(result.output.find(c.status), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        // What was sent is a page the printer can take: whole, with the rows the driver did
+        // not send made white by the end of the page.
+        ASSERT_TRUE(fs::exists(folder.path / "printer.dev"));
         Pwg_Reader reader((folder.path / "printer.dev").string());
         Pwg_Page page;
         ASSERT_TRUE(reader.next_page(page));
         EXPECT_EQ(page.x_dpi, 720u);
+        std::vector<std::uint8_t> row(page.width * 3);
+        EXPECT_NO_THROW(for (std::uint32_t r = 0; r < page.height; ++r) reader.read_row(row.data()));
     }
+}
+
+// One heavy element must not hold off the interrupt: a zig-zag of 100,000 points and 100 mm
+// weight takes minutes to draw whole; interrupted while it draws, the plot ends within
+// seconds and leaves the earlier file as it was.
+TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
+    json points = json::array();
+    for (int i = 0; i < 100000; ++i)
+        points.push_back({10 + i * 0.0019, i % 2 ? 280 : 10});
+    json drawing = squares_drawing();
+    drawing["elements"] = {{{"type", "polyline"}, {"points", points}, {"weight", 100}}};
+    Plot_Folder folder;
+    folder.write("drawing.json", drawing.dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    folder.write("out.prn", "earlier printer data");
+    // The signal goes a second after the plot has made its new file (just before the
+    // driver loads); a watchdog ends a plot that does not stop. (The plot runs in the
+    // background from the test's own folder, so the shell names the plot's folder in full.)
+    const Run_Result result = folder.plothost(
+        "plot drawing.json plot.json & pid=$!; "
+        "for i in $(seq 1 300); do ls '" + folder.path.string() + "'/.out.prn.plothost-*.part > /dev/null 2>&1 && break; "
+        "sleep 0.1; done; "
+        "sleep 1; kill -INT $pid; start=$(date +%s%N); "
+        "( sleep 60; kill -KILL $pid ) > /dev/null 2>&1 & watchdog=$!; "
+        "wait $pid; status=$?; kill $watchdog; "
+        "echo \"status $status after $(( ($(date +%s%N) - start) / 1000000 )) ms\"");
+    EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
+    const std::size_t after = result.output.find(" after ");
+    ASSERT_NE(after, std::string::npos) << result.output;
+    EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
 }
 
 }  // namespace
