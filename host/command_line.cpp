@@ -80,8 +80,8 @@ bool is_utf8(const std::string& text) {
 const std::string& checked_utf8_argument(const std::string& text, const std::string& what) {
     if (!is_utf8(text))
         throw Usage_Error(what + " \"" + escaped(text) +
-                          "\" is not valid UTF-8; the driver takes names as Unicode text and would write it "
-                          "under another name");
+                          "\" is not valid UTF-8; the driver takes names as Unicode text, so it cannot be "
+                          "used as it stands");
     return text;
 }
 

@@ -45,12 +45,72 @@ TEST(Plothost, ReportsAMissingCapabilitiesFileAsTheDriversError) {
         << result.output;
 }
 
-TEST(Plothost, AnswersHelpAndRefusesUnknownCommands) {
-    const Run_Result help = run_plothost("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("usage: plothost"), std::string::npos);
-    EXPECT_EQ(run_plothost("frobnicate").status, 2);
-    EXPECT_EQ(run_plothost("").status, 2);
+TEST(Plothost, EveryCommandAnswersHelpWithItsOwnUsageOnStandardOutput) {
+    const std::string formats = std::string(HOST_ROOT) + "/share/doc/plothost/";
+    struct Case {
+        const char* arguments;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"--help", {"usage: plothost [--language LANG] [--driver MODULE] COMMAND", "\n  load ", "\n  describe ",
+                    "\n  plot ", formats}},
+        {"load --help", {"usage: plothost [OPTIONS] load\n"}},
+        {"describe -h", {"usage: plothost [OPTIONS] describe\n", "0 the 24-inch, 1 the 44-inch"}},
+        {"plot --help", {"usage: plothost [OPTIONS] plot [--to-file PATH | --to-device PATH]", "orvel.cpy",
+                         "143  cancelled (SIGTERM)", formats + "DRAWING_FORMAT.md", formats + "PLOT_CONFIG_FORMAT.md"}},
+        {"--driver nowhere.so plot a.json --help", {"usage: plothost [OPTIONS] plot"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // Standard error is dropped: the help is on standard output.
+        const Run_Result result = run_plothost(std::string(c.arguments) + " 2> /dev/null | cat");
+        for (const std::string& text : c.expected)
+            EXPECT_NE(result.output.find(text), std::string::npos) << text << "\n" << result.output;
+    }
+    // The documents the help points to are installed there.
+    EXPECT_TRUE(fs::is_regular_file(formats + "DRAWING_FORMAT.md"));
+    EXPECT_TRUE(fs::is_regular_file(formats + "PLOT_CONFIG_FORMAT.md"));
+}
+
+TEST(Plothost, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {
+    struct Case {
+        std::string arguments;
+        std::string message;  // the start of the first line; the command's usage follows
+        const char* usage;
+    };
+    const Case cases[] = {
+        {"", "no command given", "usage: plothost [--language"},
+        {"frobnicate", "unknown command \"frobnicate\"", "usage: plothost [--language"},
+        {"--colour red describe", "unknown option --colour", "usage: plothost [--language"},
+        {"--driver", "--driver needs a value", "usage: plothost [--language"},
+        {"plot drawing.json", "plot needs a drawing and a plot configuration", "usage: plothost [OPTIONS] plot"},
+        {"plot a.json b.json c.json", "plot takes one drawing and one plot configuration; \"c.json\" is one too many",
+         "usage: plothost [OPTIONS] plot"},
+        {"plot --to-file a.prn --to-device b a.json b.json", "plot takes either --to-file or --to-device, not both",
+         "usage: plothost [OPTIONS] plot"},
+        {"plot --preview", "--preview needs a value", "usage: plothost [OPTIONS] plot"},
+        {"plot --scale 2 a.json b.json", "plot has no option --scale", "usage: plothost [OPTIONS] plot"},
+        {"plot --driver x.so a.json b.json", "--driver is an option of plothost itself: give it before the command",
+         "usage: plothost [OPTIONS] plot"},
+        {"describe now", "describe takes no arguments", "usage: plothost [OPTIONS] describe"},
+        {"load --quiet", "load has no option --quiet", "usage: plothost [OPTIONS] load"},
+        // A name the driver cannot take as Unicode text would be written under another name.
+        {"plot --to-file \"$(printf 'out\\377.prn')\" a.json b.json",
+         "the path of --to-file \"out\\xff.prn\" is not valid UTF-8", "usage: plothost [OPTIONS] plot"},
+        {"--driver \"$(printf 'drv\\300\\257.so')\" load", "the driver module's path \"drv\\xc0\\xaf.so\" is not valid UTF-8",
+         "usage: plothost [--language"},
+    };
+    const Temporary_Folder folder("plothost");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Run_Result result = run_plothost(c.arguments, folder.path.string());
+        EXPECT_EQ(result.status, 2) << result.output;
+        EXPECT_EQ(result.output.rfind("plothost: " + c.message, 0), 0u) << result.output;
+        EXPECT_NE(result.output.find("\n\n" + std::string(c.usage)), std::string::npos) << result.output;
+        // All of it on standard error.
+        EXPECT_EQ(run_plothost(c.arguments + " 2> /dev/null | cat", folder.path.string()).output, "");
+    }
+    EXPECT_TRUE(fs::is_empty(folder.path));
 }
 
 }  // namespace
