@@ -21,6 +21,38 @@ TEST(Plothost, DescribesTheBundledPrinter) {
         EXPECT_NE(result.output.find(expected), std::string::npos) << expected << "\n" << result.output;
 }
 
+// The line of a media in the description.
+std::string media_line(const std::string& description, const std::string& media) {
+    const std::size_t start = description.find("\n  " + media + " ");
+    if (start == std::string::npos)
+        return "";
+    return description.substr(start + 1, description.find('\n', start + 1) - start - 1);
+}
+
+TEST(Plothost, DescribesWhichPrinterTakesEachMedia) {
+    const Run_Result result = run_plothost("describe");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Device_ID selects one, 0 the 24-inch, 1 the 44-inch"), std::string::npos);
+    struct Case {
+        const char* media;
+        const char* printers;
+    };
+    const Case cases[] = {
+        {"A4_Roll_Paper_Portrait", "printers 24-inch (0), 44-inch (1)"},
+        {"A1_Roll_Paper_Portrait", "printers 24-inch (0), 44-inch (1)"},
+        {"A1_Roll_Paper_Landscape", "printers 44-inch (1)"},
+        {"A0_Roll_Paper_Portrait", "printers 44-inch (1)"},
+        {"ANSI_E_Save_Roll_Paper", "printers 44-inch (1)"},
+        {"ARCH_D_Sheet", "printers 24-inch (0), 44-inch (1)"},
+        {"ARCH_E_Sheet", "printers 44-inch (1)"},
+        {"UserDefined", "printers 24-inch (0) up to 609.6 mm wide, 44-inch (1) up to 1117.6 mm wide"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = media_line(result.output, c.media);
+        EXPECT_TRUE(line.ends_with(c.printers)) << c.media << ": " << line;
+    }
+}
+
 TEST(Plothost, ReportsADriverWhoseStartUpFails) {
     const Temporary_Folder temporary("plothost");
     const fs::path& folder = temporary.path;
