@@ -65,8 +65,6 @@ struct Plot_Run {
 struct Plot_Destination {
     std::string path;
     std::unique_ptr<Replacement_File> replacement;
-
-    const std::string& written_path() const { return replacement ? replacement->path() : path; }
 };
 
 // Checks the destination before anything is rendered and makes the file the driver writes.
@@ -97,7 +95,9 @@ Plot_Run run_plot(Driver_Session& session, const Drawing& drawing, const Plot_Co
         throw Setup_Error("the driver made no plotter definition");
     HT_Smart_Pointer<HT_Plot> plot = apply_plot_config(*definition, config);
     HT_Plot_Progress* progress = plot->get_progress();
-    const double dpi = definition->get_plotter_configuration()->get_res_color_mem_configuration()->get_current_x_resolution();
+    // apply_plot_config has made sure that the configuration has these components.
+    const double dpi =
+        definition->get_plotter_configuration()->get_res_color_mem_configuration()->get_current_x_resolution();
     if (const std::optional<std::string> refusal = media_refusal(config, dpi))
         throw Setup_Error(*refusal);
 
@@ -222,8 +222,8 @@ int plot_command(const Plot_Options& options) {
         report("cannot load the driver module " + win::to_utf8(options.driver) + ": " + reason);
         return PLOT_EXIT_FAILED;
     }
-    plot_interrupt::install();
     plot_interrupt::set_unfinished_file(destination.replacement ? destination.replacement->path().c_str() : nullptr);
+    plot_interrupt::install();
     int status = PLOT_EXIT_OK;
     bool output_touched = false;  // the failure came after the driver could have sent data
     Plot_Run run;
