@@ -5,6 +5,7 @@
 
 #include "host/driver_session.h"
 #include "host/error_report.h"
+#include "host/printer_media.h"
 #include "platform/host/host_interface.h"
 
 namespace {
@@ -28,16 +29,33 @@ void print_meta(const HT_Meta_Capabilities& meta) {
     }
 }
 
+// The printers that take a media, and the Device_ID that selects each.
+std::string printers_of(const std::string& source, const std::string& media) {
+    std::string names;
+    for (const Printer_Model* printer : printers_taking(source, media)) {
+        names += (names.empty() ? "" : ", ") + std::string(printer->name) + " (" + std::to_string(printer->device_id) + ")";
+        if (is_user_defined_media(media)) {
+            char width[48];
+            std::snprintf(width, sizeof width, " up to %.1f mm wide", printer->paper_width / 360.0 * 25.4);
+            names += width;
+        }
+    }
+    return names.empty() ? "none" : names;
+}
+
 void print_media(const HT_Media_Capabilities& media) {
+    std::printf("printers: the custom item Device_ID selects one, 0 the 24-inch, 1 the 44-inch; each media\n"
+                "          names the printers (Device_ID) that take it\n");
     for (std::size_t s = 0; s < media.sources().count(); ++s) {
         HT_Smart_Pointer<HT_Media_Source> source = media.sources().at(s);
         std::printf("media source %s (%zu sizes):\n", text(source->get_name()).c_str(), source->sizes().count());
         for (std::size_t m = 0; m < source->sizes().count(); ++m) {
             HT_Smart_Pointer<HT_Media_Size> size = source->sizes().at(m);
             const HT_Printable_Area& area = size->get_printable_area();
-            std::printf("  %-32s %8.2f x %8.2f mm, printable %.2f..%.2f x %.2f..%.2f mm\n",
-                        text(size->get_name()).c_str(), size->get_width(), size->get_height(), area.x_min, area.x_max,
-                        area.y_min, area.y_max);
+            const std::string name = text(size->get_name());
+            std::printf("  %-32s %8.2f x %8.2f mm, printable %.2f..%.2f x %.2f..%.2f mm, printers %s\n", name.c_str(),
+                        size->get_width(), size->get_height(), area.x_min, area.x_max, area.y_min, area.y_max,
+                        printers_of(text(source->get_name()), name).c_str());
         }
     }
 }

@@ -20,11 +20,30 @@ std::int32_t to_dot(double value) {
 // The thickness the device gives filled shapes at the least: one dot.
 constexpr double HAIRLINE_DOTS = 0.5;
 
+// Dots are cheap to draw: the interrupt is asked once per this many.
+constexpr std::size_t DOTS_PER_CHECKPOINT = 4096;
+
+std::size_t count_elements(const std::vector<Drawing_Element>& elements) {
+    std::size_t count = 0;
+    for (const Drawing_Element& element : elements) {
+        if (const auto* group = std::get_if<Drawing_Group>(&element))
+            count += count_elements(group->elements);
+        else
+            ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 Drawing_Renderer::Drawing_Renderer(HT_Renderer_Data& device, const Page_Geometry& page,
-                                   std::function<bool()> interrupted)
-    : m_actions(device), m_device(device), m_page(page), m_interrupted(std::move(interrupted)) {}
+                                   std::function<bool()> interrupted,
+                                   std::function<void(const Render_Progress&)> progress)
+    : m_actions(device),
+      m_device(device),
+      m_page(page),
+      m_interrupted(std::move(interrupted)),
+      m_on_progress(std::move(progress)) {}
 
 Drawing_Renderer::~Drawing_Renderer() = default;
 
@@ -40,26 +59,29 @@ bool Drawing_Renderer::render(const Drawing& drawing) {
     m_color_system = m_device.working_renderer_options().color_system();
     m_palette_matcher = std::make_unique<Palette_Matcher>(m_device.renderer_options().palette());
     m_actions.clear_drawing_buffer();
+    m_progress = Render_Progress{0, count_elements(drawing.content.elements), 0, 0};
     const bool complete = draw_elements(drawing.content.elements, Group_State{});
     m_transform = nullptr;
     return complete;
 }
 
+bool Drawing_Renderer::checkpoint(std::size_t pieces_done, std::size_t pieces_total) {
+    m_progress.pieces_done = pieces_done;
+    m_progress.pieces_total = pieces_total;
+    if (m_on_progress)
+        m_on_progress(m_progress);
+    return m_interrupted && m_interrupted();
+}
+
 bool Drawing_Renderer::draw_elements(const std::vector<Drawing_Element>& elements, const Group_State& state) {
     for (const Drawing_Element& element : elements) {
-        if (m_interrupted && m_interrupted())
+        if (checkpoint(0, 0))
             return false;
-        const bool complete = std::visit(
-            [&](const auto& item) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Drawing_Group>)
-                    return draw(item, state);
-                else
-                    draw(item, state);
-                return true;
-            },
-            element);
-        if (!complete)
+        const bool is_group = std::holds_alternative<Drawing_Group>(element);
+        if (!std::visit([&](const auto& item) { return draw(item, state); }, element))
             return false;
+        if (!is_group)
+            ++m_progress.elements_done;
     }
     return true;
 }
@@ -93,8 +115,11 @@ void Drawing_Renderer::send_strip(const HT_Rendition& rendition, const std::vect
     m_actions.polytriangle(rendition, static_cast<std::int32_t>(m_points.size()), m_points.data());
 }
 
-void Drawing_Renderer::fill_strips(const HT_Rendition& rendition, const std::vector<std::vector<Dot_Point>>& strips) {
-    for (const std::vector<Dot_Point>& strip : strips) {
+bool Drawing_Renderer::fill_strips(const HT_Rendition& rendition, const std::vector<std::vector<Dot_Point>>& strips) {
+    for (std::size_t s = 0; s < strips.size(); ++s) {
+        if (checkpoint(s, strips.size()))
+            return false;
+        const std::vector<Dot_Point>& strip = strips[s];
         if (strip.size() < 3)
             continue;
         if (std::all_of(strip.begin(), strip.end(), [this](const Dot_Point& p) { return in_window(p); })) {
@@ -106,33 +131,39 @@ void Drawing_Renderer::fill_strips(const HT_Rendition& rendition, const std::vec
                                                                          m_page.window_width, m_page.window_height);
             for (std::size_t k = 1; k + 1 < piece.size(); ++k)
                 send_strip(rendition, {piece[0], piece[k], piece[k + 1]});
+            if (checkpoint(s, strips.size()))
+                return false;
         }
     }
+    return true;
 }
 
-void Drawing_Renderer::draw(const Drawing_Polyline& line, const Group_State& state) {
+bool Drawing_Renderer::draw(const Drawing_Polyline& line, const Group_State& state) {
     const double width = std::max(m_transform->page_mm_to_dots(line.weight_mm), 1.0);
     const HT_Rendition rendition = rendition_for(line.color, rendition_weight(width, m_page.x_dpi), state);
-    fill_strips(rendition, stroke_polyline(to_dots(line.points), width, line.closed));
+    return fill_strips(rendition, stroke_polyline(to_dots(line.points), width, line.closed));
 }
 
-void Drawing_Renderer::draw(const Drawing_Polygon& polygon, const Group_State& state) {
+bool Drawing_Renderer::draw(const Drawing_Polygon& polygon, const Group_State& state) {
     const HT_Rendition rendition = rendition_for(polygon.color, rendition_weight(HAIRLINE_DOTS, m_page.x_dpi), state);
-    fill_strips(rendition, triangulate_polygon(to_dots(polygon.points)));
+    return fill_strips(rendition, triangulate_polygon(to_dots(polygon.points)));
 }
 
-void Drawing_Renderer::draw(const Drawing_Dots& dots, const Group_State& state) {
+bool Drawing_Renderer::draw(const Drawing_Dots& dots, const Group_State& state) {
     const HT_Rendition rendition = rendition_for(dots.color, 0.0f, state);
-    for (const Drawing_Point& point : dots.points) {
-        const Dot_Point dot = m_transform->to_dots(point);
+    for (std::size_t i = 0; i < dots.points.size(); ++i) {
+        if (i % DOTS_PER_CHECKPOINT == DOTS_PER_CHECKPOINT - 1 && checkpoint(i, dots.points.size()))
+            return false;
+        const Dot_Point dot = m_transform->to_dots(dots.points[i]);
         const HT_DCI_Point device_point{to_dot(dot.x), to_dot(dot.y), 0};
         if (device_point.x >= 0 && device_point.y >= 0 && device_point.x <= m_page.window_width &&
             device_point.y <= m_page.window_height)
             m_actions.dot(rendition, device_point);
     }
+    return true;
 }
 
-void Drawing_Renderer::draw(const Drawing_Image& image, const Group_State& state) {
+bool Drawing_Renderer::draw(const Drawing_Image& image, const Group_State& state) {
     const Dot_Point corner = m_transform->to_dots(image.position);
     const Dot_Point far_corner =
         m_transform->to_dots(Drawing_Point{image.position.x + image.width_mm, image.position.y + image.height_mm});
@@ -154,6 +185,8 @@ void Drawing_Renderer::draw(const Drawing_Image& image, const Group_State& state
     static const std::vector<Dot_Point> NO_CLIP;
     Image_Renderer renderer(m_actions, device, m_interrupted);
     renderer.draw(image, placement, rendition_for(Drawing_Color{}, 0.0f, state), state.clip ? *state.clip : NO_CLIP);
+    // The image renderer stops between its bands when interrupted.
+    return !(m_interrupted && m_interrupted());
 }
 
 bool Drawing_Renderer::draw(const Drawing_Group& group, const Group_State& state) {

@@ -1,9 +1,10 @@
 #include "host/json_input.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "host/input_file.h"
 
 namespace {
 
@@ -18,6 +19,59 @@ std::string kind_of(const nlohmann::json& value) {
     }
 }
 
+// Parses the text again, following the place of every value, to name the number the parser
+// refused: "copies: the number 1e400 is too large" or "elements[0].points[1][0]: ...".
+std::string place_of_unreadable_number(const std::string& text) {
+    struct Frame {
+        bool is_array;
+        std::size_t count = 0;  // elements read (arrays)
+        std::string key;        // the member being read (objects)
+    };
+    std::vector<Frame> frames;
+    const auto place = [&frames] {
+        std::string path;
+        for (const Frame& frame : frames) {
+            if (frame.is_array)
+                path += "[" + std::to_string(frame.count) + "]";
+            else
+                path += (path.empty() ? "" : ".") + frame.key;
+        }
+        return path.empty() ? std::string("the file") : path;
+    };
+    const auto element_done = [&frames] {
+        if (!frames.empty() && frames.back().is_array)
+            ++frames.back().count;
+    };
+    const nlohmann::json::parser_callback_t follow = [&](int, nlohmann::json::parse_event_t event,
+                                                         nlohmann::json& value) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start: frames.push_back(Frame{false, 0, {}}); break;
+        case Event::array_start: frames.push_back(Frame{true, 0, {}}); break;
+        case Event::key: frames.back().key = value.get<std::string>(); break;
+        case Event::object_end:
+        case Event::array_end:
+            frames.pop_back();
+            element_done();
+            break;
+        case Event::value: element_done(); break;
+        }
+        return true;  // values inside a dropped container would not be reported
+    };
+    try {
+        const nlohmann::json whole = nlohmann::json::parse(text, follow);
+        (void)whole;
+    } catch (const nlohmann::json::out_of_range& error) {
+        const std::string what = error.what();
+        const std::size_t quote = what.find('\'');
+        const std::string number =
+            quote == std::string::npos ? std::string() : what.substr(quote + 1, what.rfind('\'') - quote - 1);
+        return place() + ": the number " + number + " is beyond the range of numbers the program can hold";
+    } catch (const nlohmann::json::exception&) {
+    }
+    return "a number is beyond the range of numbers the program can hold";
+}
+
 std::string format_number(double value) {
     std::ostringstream out;
     out << value;
@@ -27,22 +81,26 @@ std::string format_number(double value) {
 }  // namespace
 
 nlohmann::json read_json_file(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        throw Input_Error("cannot read " + path + ": " + error.message());
+    std::uintmax_t size = 0;
+    std::string reason;
+    const Input_File file = open_input_file(path, size, reason);
+    if (!file)
+        throw Input_Error("cannot read " + path + ": " + reason);
     if (size > INPUT_FILE_MAX_BYTES)
         throw Input_Error(path + " is too large (" + std::to_string(size) + " bytes)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Input_Error("cannot open " + path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (std::fread(text.data(), 1, text.size(), file.get()) != text.size() || std::ferror(file.get()))
         throw Input_Error("cannot read " + path);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& parse_error) {
         throw Input_Error(path + " is not valid JSON (at byte " + std::to_string(parse_error.byte) + ")");
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number beyond the range of a double ("1e400"): the only value the parser refuses
+        // after reading it whole.
+        throw Input_Error(path + ": " + place_of_unreadable_number(text));
+    } catch (const nlohmann::json::exception& error) {
+        throw Input_Error(path + " cannot be read: " + error.what());
     }
 }
 

@@ -1,11 +1,16 @@
 // plothost: the host program. It loads a driver module the way the CAD host does and drives
 // it; each command prints what the module answered.
+//
+// Streams: a command's result (what `load` and `describe` report) goes to standard output;
+// messages, progress and errors go to standard error, so that printer data sent to standard
+// output stays whole.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/command_line.h"
 #include "host/describe_command.h"
 #include "host/driver_module.h"
 #include "host/host_installation.h"
@@ -15,88 +20,69 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: plothost [--language LANG] [--driver MODULE] <command>\n"
-    "       plothost [options] plot [--to-file PATH | --to-device PATH] [--preview FILE.png]\n"
-    "                DRAWING.json PLOT-CONFIG.json\n"
-    "\n"
-    "commands:\n"
-    "  load      load the driver module and report what its start-up answered\n"
-    "  describe  build the plotter definition as the host does and print it\n"
-    "  plot      plot a drawing (host/DRAWING_FORMAT.md) with a plot configuration\n"
-    "            (host/PLOT_CONFIG_FORMAT.md) through the driver; the printer data goes to\n"
-    "            the configured file or device\n"
-    "\n"
-    "plot options:\n"
-    "  --to-file PATH     plot to this file instead of the configured output\n"
-    "  --to-device PATH   plot to this device path instead of the configured output\n"
-    "  --preview FILE.png also write a reduced picture of the printed page, decoded from\n"
-    "                     the printer data (at most 2000 pixels on the long side)\n"
-    "  Ctrl-C during a plot asks the driver to end the page; a second one ends at once.\n"
-    "\n"
-    "exit codes of plot:\n"
-    "  0    plotted\n"
-    "  1    the driver or the host reported an error (shown on standard error)\n"
-    "  2    wrong command line\n"
-    "  3    the drawing or the plot configuration cannot be used (shown on standard error)\n"
-    "  4    plotted, but the preview could not be written\n"
-    "  130  interrupted by the user\n"
-    "\n"
-    "options:\n"
-    "  --language LANG   the host's user-interface language (default en-US)\n"
-    "  --driver MODULE   the driver module (default: drivers/orvel_TQ4850_en15_32_12.so\n"
-    "                    of the installation the program runs from)\n"
-    "  --help            this text\n";
-
-struct Options {
-    std::wstring language = L"en-US";
-    std::wstring driver;
-    std::string command;
-    std::vector<std::string> operands;  // after the command
-    Plot_Options plot;
-};
-
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (arg == "--language" && has_value) {
-            options.language = win::from_utf8(argv[++i]);
-        } else if (arg == "--driver" && has_value) {
-            options.driver = win::from_utf8(argv[++i]);
-        } else if (arg == "--to-file" && has_value) {
-            options.plot.to_file = argv[++i];
-        } else if (arg == "--to-device" && has_value) {
-            options.plot.to_device = argv[++i];
-        } else if (arg == "--preview" && has_value) {
-            options.plot.preview = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-' && options.command.empty()) {
-            options.command = arg;
-        } else if (!arg.empty() && arg[0] != '-') {
-            options.operands.push_back(arg);
-        } else {
-            return false;
-        }
-    }
-    if (options.command == "plot") {
-        if (options.operands.size() != 2 || (!options.plot.to_file.empty() && !options.plot.to_device.empty()))
-            return false;
-        options.plot.drawing = options.operands[0];
-        options.plot.config = options.operands[1];
-    } else if (!options.operands.empty()) {
-        return false;
-    }
-    return !options.command.empty();
+std::string load_usage() {
+    return "usage: plothost [OPTIONS] load\n"
+           "\n"
+           "Loads the driver module and reports on standard output what its start-up answered.\n"
+           "\n"
+           "exit codes: 0 loaded, 1 the module did not load (the reason on standard error),\n"
+           "            2 wrong command line\n";
 }
 
-// Message boxes of the module reach the user on standard error.
-int show_message_box(const win::Message_Box& box) {
-    std::fprintf(stderr, "plothost: message box \"%s\": %s\n", win::to_utf8(box.caption).c_str(),
-                 win::to_utf8(box.text).c_str());
-    return IDOK;
+std::string describe_usage() {
+    return "usage: plothost [OPTIONS] describe\n"
+           "\n"
+           "Builds the plotter definition as the host does and prints it on standard output: the\n"
+           "driver's description, its media with the printer that takes each (the custom item\n"
+           "Device_ID chooses the printer: 0 the 24-inch, 1 the 44-inch), its colour depths and\n"
+           "resolutions.\n"
+           "\n"
+           "exit codes: 0 described, 1 the driver reported an error (on standard error),\n"
+           "            2 wrong command line\n";
 }
 
-int load_command(const Options& options) {
+std::string plot_usage() {
+    const std::string formats = format_documents_folder();
+    return "usage: plothost [OPTIONS] plot [--to-file PATH | --to-device PATH] [--preview FILE.png]\n"
+           "                DRAWING.json PLOT-CONFIG.json\n"
+           "\n"
+           "Plots a drawing with a plot configuration through the driver. The printer data (PWG\n"
+           "Raster) goes to the configured file or device. A file is written beside its place and\n"
+           "put there only when the plot succeeded: a failed or interrupted plot leaves an earlier\n"
+           "file as it was. Several copies to a device are spooled through the file orvel.cpy in\n"
+           "the current folder, which stays there afterwards.\n"
+           "\n"
+           "Messages and progress go to standard error; the printer data can go to standard\n"
+           "output with --to-device /dev/stdout.\n"
+           "\n"
+           "options:\n"
+           "  --to-file PATH     plot to this file instead of the configured output\n"
+           "  --to-device PATH   plot to this device path instead of the configured output\n"
+           "  --preview FILE.png also write a reduced picture of the printed page, decoded from\n"
+           "                     the printer data (at most 2000 pixels on the long side)\n"
+           "\n"
+           "Ctrl-C (SIGINT) or SIGTERM during a plot asks the driver to end the page; a second\n"
+           "one ends the program at once.\n"
+           "\n"
+           "exit codes:\n"
+           "  0    plotted\n"
+           "  1    the driver or the host reported an error, or the output cannot be written\n"
+           "  2    wrong command line\n"
+           "  3    the drawing or the plot configuration cannot be used\n"
+           "  4    plotted, but the preview could not be written\n"
+           "  130  interrupted by the user (SIGINT)\n"
+           "  143  cancelled (SIGTERM)\n"
+           "\n"
+           "formats: " + formats + "/DRAWING_FORMAT.md\n"
+           "         " + formats + "/PLOT_CONFIG_FORMAT.md\n";
+}
+
+int load_command(const Global_Options& options, const std::vector<std::string>& arguments) {
+    Argument_Reader reader(arguments);
+    if (reader.at_option())
+        refuse_option("load", reader.take());
+    if (!reader.done())
+        throw Usage_Error("load takes no arguments");
     Driver_Module module;
     std::string reason;
     const std::string path = win::to_utf8(options.driver);
@@ -112,33 +98,145 @@ int load_command(const Options& options) {
     return 0;
 }
 
+int describe(const Global_Options& options, const std::vector<std::string>& arguments) {
+    Argument_Reader reader(arguments);
+    if (reader.at_option())
+        refuse_option("describe", reader.take());
+    if (!reader.done())
+        throw Usage_Error("describe takes no arguments");
+    return describe_command(options.driver);
+}
+
+int plot(const Global_Options& options, const std::vector<std::string>& arguments) {
+    Plot_Options plot;
+    plot.driver = options.driver;
+    std::vector<std::string> operands;
+    Argument_Reader reader(arguments);
+    while (!reader.done()) {
+        if (!reader.at_option()) {
+            operands.push_back(reader.take());
+            continue;
+        }
+        const std::string option = reader.take();
+        if (option == "--to-file")
+            plot.to_file = checked_utf8_argument(reader.value_of(option), "the path of --to-file");
+        else if (option == "--to-device")
+            plot.to_device = checked_utf8_argument(reader.value_of(option), "the path of --to-device");
+        else if (option == "--preview")
+            plot.preview = reader.value_of(option);
+        else
+            refuse_option("plot", option);
+    }
+    if (operands.size() < 2)
+        throw Usage_Error("plot needs a drawing and a plot configuration");
+    if (operands.size() > 2)
+        throw Usage_Error("plot takes one drawing and one plot configuration; \"" + operands[2] + "\" is one too many");
+    if (!plot.to_file.empty() && !plot.to_device.empty())
+        throw Usage_Error("plot takes either --to-file or --to-device, not both");
+    plot.drawing = operands[0];
+    plot.config = operands[1];
+    return plot_command(plot);
+}
+
+// The commands, in the order of the general help. Another command plugs in here with its
+// usage text and its runner.
+const Command COMMANDS[] = {
+    {"load", "load the driver module and report what its start-up answered", load_usage, load_command},
+    {"describe", "build the plotter definition as the host does and print it", describe_usage, describe},
+    {"plot", "plot a drawing with a plot configuration through the driver", plot_usage, plot},
+};
+
+std::string general_usage() {
+    std::string text =
+        "usage: plothost [--language LANG] [--driver MODULE] COMMAND [ARGUMENTS]\n"
+        "       plothost COMMAND --help\n"
+        "\n"
+        "commands:\n";
+    for (const Command& command : COMMANDS) {
+        std::string name = command.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 11), ' ');
+        text += "  " + name + command.summary + "\n";
+    }
+    text += "\n"
+            "options:\n"
+            "  --language LANG   the host's user-interface language (default en-US)\n"
+            "  --driver MODULE   the driver module (default: drivers/" +
+            win::to_utf8(host_installation::DEFAULT_DRIVER) +
+            "\n"
+            "                    of the installation the program runs from)\n"
+            "  --help            this text\n"
+            "\n"
+            "The formats of drawings and plot configurations: " +
+            format_documents_folder() + "/\n";
+    return text;
+}
+
+const Command* find_command(const std::string& name) {
+    for (const Command& command : COMMANDS)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+bool asks_for_help(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+int usage_error(const std::string& message, const std::string& usage) {
+    std::fprintf(stderr, "plothost: %s\n\n%s", message.c_str(), usage.c_str());
+    return 2;
+}
+
+// Message boxes of the module reach the user on standard error.
+int show_message_box(const win::Message_Box& box) {
+    std::fprintf(stderr, "plothost: message box \"%s\": %s\n", win::to_utf8(box.caption).c_str(),
+                 win::to_utf8(box.text).c_str());
+    return IDOK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(USAGE, stdout);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    Global_Options options;
+    std::size_t next = 0;
+    try {
+        for (; next < arguments.size() && !arguments[next].empty() && arguments[next][0] == '-'; ++next) {
+            const std::string& option = arguments[next];
+            if (asks_for_help(option)) {
+                std::fputs(general_usage().c_str(), stdout);
+                return 0;
+            }
+            if ((option != "--language" && option != "--driver") || next + 1 >= arguments.size())
+                throw Usage_Error(option == "--language" || option == "--driver" ? option + " needs a value"
+                                                                                 : "unknown option " + option);
+            const std::string& value = arguments[++next];
+            if (option == "--language")
+                options.language = utf8_argument(value, "the language");
+            else
+                options.driver = utf8_argument(value, "the driver module's path");
+        }
+        if (next >= arguments.size())
+            throw Usage_Error("no command given");
+    } catch (const Usage_Error& error) {
+        return usage_error(error.what(), general_usage());
+    }
+    const Command* command = find_command(arguments[next]);
+    if (!command)
+        return usage_error("unknown command \"" + arguments[next] + "\"", general_usage());
+    const std::vector<std::string> command_arguments(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1,
+                                                     arguments.end());
+    for (const std::string& argument : command_arguments) {
+        if (asks_for_help(argument)) {
+            std::fputs(command->usage().c_str(), stdout);
             return 0;
         }
-    }
-    Options options;
-    if (!parse(argc, argv, options)) {
-        std::fputs(USAGE, stderr);
-        return 2;
     }
     if (options.driver.empty())
         options.driver = host_installation::default_driver_path();
     ht_host::set_language(options.language.c_str());
     win::set_message_box_sink(show_message_box);
-
-    if (options.command == "load")
-        return load_command(options);
-    if (options.command == "describe")
-        return describe_command(options.driver);
-    if (options.command == "plot") {
-        options.plot.driver = options.driver;
-        return plot_command(options.plot);
+    try {
+        return command->run(options, command_arguments);
+    } catch (const Usage_Error& error) {
+        return usage_error(error.what(), command->usage());
     }
-    std::fprintf(stderr, "plothost: unknown command %s\n\n%s", options.command.c_str(), USAGE);
-    return 2;
 }

@@ -1,18 +1,33 @@
 #include "host/plot_interrupt.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 
 #include "platform/host/ht_shoebox.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_requested = 0;
-void (*g_previous_handler)(int) = SIG_DFL;
-bool g_installed = false;
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM};
 
-extern "C" void on_interrupt(int) {
-    g_requested = 1;
-    std::signal(SIGINT, SIG_DFL);  // a second interrupt is not waited for
+volatile std::sig_atomic_t g_signal = 0;
+struct sigaction g_previous[2] = {};
+bool g_installed = false;
+// Read by the handler: a fixed buffer, written only while the handlers are not installed
+// or before the plot's first output.
+char g_unfinished_file[4096] = {};
+
+extern "C" void on_signal(int signal) {
+    if (g_signal != 0) {
+        // The second request: the plot is not waited for.
+        if (g_unfinished_file[0] != '\0')
+            ::unlink(g_unfinished_file);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_signal = signal;
 }
 
 }  // namespace
@@ -20,28 +35,46 @@ extern "C" void on_interrupt(int) {
 namespace plot_interrupt {
 
 void install() {
-    g_requested = 0;
-    g_previous_handler = std::signal(SIGINT, on_interrupt);
-    g_installed = g_previous_handler != SIG_ERR;
+    g_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : HANDLED_SIGNALS)
+        sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_RESTART;
+    g_installed = true;
+    for (int i = 0; i < 2; ++i)
+        g_installed = ::sigaction(HANDLED_SIGNALS[i], &action, &g_previous[i]) == 0 && g_installed;
 }
 
 void uninstall() {
     if (g_installed)
-        std::signal(SIGINT, g_previous_handler);
+        for (int i = 0; i < 2; ++i)
+            ::sigaction(HANDLED_SIGNALS[i], &g_previous[i], nullptr);
     g_installed = false;
 }
 
-bool requested() { return g_requested != 0; }
+bool requested() { return g_signal != 0; }
+
+int signal_number() { return g_signal; }
 
 bool forward_to(HT_Plot_Progress* progress) {
-    if (g_requested == 0)
+    if (g_signal == 0)
         return false;
     if (progress && !progress->abort_requested())
         progress->request_abort();
     return true;
 }
 
-void request() { g_requested = 1; }
-void clear() { g_requested = 0; }
+void set_unfinished_file(const char* path) {
+    if (!path || std::strlen(path) >= sizeof g_unfinished_file) {
+        g_unfinished_file[0] = '\0';
+        return;
+    }
+    std::strcpy(g_unfinished_file, path);
+}
+
+void request(int signal) { g_signal = signal; }
+void clear() { g_signal = 0; }
 
 }  // namespace plot_interrupt

@@ -7,12 +7,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+#include "host/input_file.h"
 
-struct File_Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, File_Closer>;
+namespace {
 
 // libpng reports errors through longjmp; the message is kept for the exception thrown after
 // the jump, so no C++ object is skipped over by it.
@@ -74,9 +71,11 @@ bool decode(png_structp png, png_infop info, std::FILE* file, Rgba_Image& image,
 }  // namespace
 
 Rgba_Image read_png(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
+    std::uintmax_t size = 0;
+    std::string reason;
+    const Input_File file = open_input_file(path, size, reason);
     if (!file)
-        throw Png_Error("cannot open the image " + path + ": " + std::strerror(errno));
+        throw Png_Error("cannot open the image " + path + ": " + reason);
     png_byte signature[8] = {};
     if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
         throw Png_Error("the image " + path + " is not a PNG file");

@@ -21,10 +21,10 @@ BUILD=$(cd "$BUILD" && pwd)
 OUT="$BUILD/bench-plot"
 mkdir -p "$OUT"
 (cd "$OUT" && /usr/bin/time -v -o time.txt "$BUILD/host-root/bin/plothost" plot \
-    --to-file sheet-arch-e.prn "$ROOT/host/samples/sheet.json" "$ROOT/host/samples/plot-arch-e.json" > plot.txt)
-# The page size, read back from the printer data.
+    --to-file sheet-arch-e.prn "$ROOT/host/samples/sheet.json" "$ROOT/host/samples/plot-arch-e.json" 2> plot.txt)
+# The page size, read back from the printer data (plothost reports on standard error).
 (cd "$OUT" && "$BUILD/host-root/bin/plothost" plot --to-file probe.prn --preview sheet-arch-e.png \
-    "$ROOT/host/samples/sheet.json" "$ROOT/host/samples/plot-arch-e.json" > probe.txt)
+    "$ROOT/host/samples/sheet.json" "$ROOT/host/samples/plot-arch-e.json" 2> probe.txt)
 
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$OUT/time.txt")
 seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; ++i) s = s * 60 + $i; print s }')

@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Advanced Definitions fuzz target with clang (libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in a build folder of its own and runs it.
+# Fuzzes the Advanced Definitions file operations with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang).
 #
-#   scripts/fuzz-definitions.sh [seconds]        default 600
+#   scripts/fuzz-definitions.sh [seconds] [build dir]      defaults: 60 seconds, build/fuzz
 #
-# FUZZ_BUILD_DIR chooses the build folder (default: $TMPDIR or /tmp, raster-fuzz-definitions).
-# The seed corpus of ui/fuzz/corpus is copied into the build folder, where the fuzzer adds
-# what it finds; the tree is not written.
+# The build dir is shared with the other fuzz script. The corpus grows in
+# <build dir>/fuzz-definitions-corpus (seeded with ui/fuzz/corpus); inputs that fail land in
+# <build dir>/fuzz-definitions-artifacts. The source tree is not written.
 set -euo pipefail
-
-seconds=${1:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FUZZ_BUILD_DIR:-${TMPDIR:-/tmp}/raster-fuzz-definitions}
+seconds=${1:-60}
+build=${2:-$root/build/fuzz}
 
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DRASTER_SANITIZE=ON -DRASTER_BENCHMARKS=OFF
+if ! command -v clang++ > /dev/null; then
+  echo "fuzz-definitions: clang is missing (Debian packages clang and libclang-rt-14-dev)" >&2
+  exit 1
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DRASTER_SANITIZE=ON -DRASTER_BENCHMARKS=OFF > /dev/null
 cmake --build "$build" --target fuzz_definition_text
 
 corpus=$build/fuzz-definitions-corpus
-mkdir -p "$corpus"
+artifacts=$build/fuzz-definitions-artifacts
+mkdir -p "$corpus" "$artifacts"
 cp -n "$root"/ui/fuzz/corpus/* "$corpus"/
-
 # Inputs up to 40,000 bytes, beyond what the text store holds, so that oversized files run too.
 exec "$build"/ui/fuzz_definition_text \
   -max_total_time="$seconds" -max_len=40000 -timeout=10 -print_final_stats=1 \
-  -dict="$root"/ui/fuzz/definition_text.dict "$corpus"
+  -artifact_prefix="$artifacts/" -dict="$root"/ui/fuzz/definition_text.dict "$corpus"

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 
 #include "host/drawing_reader.h"
 #include "host/plot_config.h"
@@ -89,6 +94,73 @@ TEST(Drawing_Reader, ReadsImagesRelativeToTheDrawingAndRefusesDamagedOnes) {
     text["file"] = "text.png";
     EXPECT_NE(reading_error(drawing_with({cut}), folder.path.string()).find("cut.png is damaged"), std::string::npos);
     EXPECT_NE(reading_error(drawing_with({text}), folder.path.string()).find("is not a PNG file"), std::string::npos);
+}
+
+// A number beyond a double is refused like any other bad value, with the file and the place.
+TEST(Drawing_Reader, RefusesNumbersBeyondADoubleNamingFileAndPlace) {
+    Temporary_Folder folder("plothost-reader");
+    const std::string drawing =
+        R"({"format": "plothost-drawing", "version": 1, "size": [100, 100], "elements": [)"
+        R"({"type": "polyline", "points": [[0, 0], [-1e400, 5]]}]})";
+    const std::string unknown_member =
+        R"({"format": "plothost-drawing", "version": 1, "size": [100, 100], "elements": [], "extra": {"a": [1e999]}})";
+    const std::string config = R"({"format": "plothost-plot", "version": 1, "copies": 1e400,)"
+                               R"( "media": {"source": "P0", "name": "A4_Roll_Paper_Portrait"},)"
+                               R"( "output": {"file": "out.prn"}})";
+    struct Case {
+        const char* file;
+        const std::string& text;
+        bool is_drawing;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"drawing.json", drawing, true, "drawing.json: elements[0].points[1][0]: the number -1e400 is beyond"},
+        {"unknown.json", unknown_member, true, "unknown.json: extra.a[0]: the number 1e999 is beyond"},
+        {"plot.json", config, false, "plot.json: copies: the number 1e400 is beyond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder.write(c.file, c.text).string();
+        try {
+            if (c.is_drawing)
+                read_drawing(path);
+            else
+                read_plot_config(path);
+            ADD_FAILURE() << "read without an error";
+        } catch (const Input_Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.place), std::string::npos) << error.what();
+        }
+    }
+}
+
+// A FIFO (or any file that is not a regular one) would block the reader for ever.
+TEST(Drawing_Reader, RefusesAFifoAsDrawingOrImageWithoutWaiting) {
+    Temporary_Folder folder("plothost-reader");
+    const fs::path fifo = folder.path / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const json image = {{"type", "image"}, {"file", "pipe.png"}, {"position", {0, 0}}, {"size", {4, 2}}};
+    const std::function<void()> readers[] = {
+        [&] { read_drawing(drawing_with({image}), folder.path.string()); },
+        [&] { read_drawing(fifo.string()); },
+    };
+    for (const auto& read : readers) {
+        auto reading = std::async(std::launch::async, [&read]() -> std::string {
+            try {
+                read();
+            } catch (const Input_Error& error) {
+                return error.what();
+            }
+            return "";
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << "the reader waits on the FIFO";
+            // Release the blocked reader: a writer that opens and closes the FIFO.
+            std::ofstream(fifo) << "";
+        }
+        const std::string message = reading.get();
+        EXPECT_NE(message.find("pipe.png"), std::string::npos) << message;
+        EXPECT_NE(message.find("not a regular file (a FIFO)"), std::string::npos) << message;
+    }
 }
 
 TEST(Drawing_Reader, TheBundledSamplesRead) {

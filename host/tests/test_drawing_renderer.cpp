@@ -215,4 +215,59 @@ TEST_F(Renderer_Test, AnInterruptionStopsTheDrawing) {
     EXPECT_EQ(device->dots.size(), 1u);
 }
 
+// One heavy element (a long zig-zag of a wide line, many dots) must not hold off an
+// interrupt until it is drawn whole: the renderer asks between its pieces and says how far
+// it has come.
+TEST_F(Renderer_Test, AnInterruptionStopsInsideAHeavyElementWhoseProgressIsReported) {
+    Drawing_Polyline zigzag{{}, false, 0.5, Drawing_Color{}};
+    for (int i = 0; i < 2000; ++i)  // every sharp turn starts a new strip
+        zigzag.points.push_back({10 + i * 0.01, i % 2 ? 70.0 : 10.0});
+    Drawing_Polyline half_outside = zigzag;  // cut to the window triangle by triangle
+    for (Drawing_Point& point : half_outside.points)
+        point.y += 40.0;
+    Drawing_Dots dots{{}, Drawing_Color{}};
+    for (int i = 0; i < 20000; ++i)
+        dots.points.push_back({1.0 + (i % 90), 1.0 + (i / 90) * 0.3});
+    struct Case {
+        const char* name;
+        Drawing_Element element;
+        bool counts_dots;
+        std::size_t pieces_at_most;  // handed over before the interrupt was seen
+    };
+    const Case cases[] = {
+        {"zig-zag", zigzag, false, 11},
+        {"zig-zag half outside the window", half_outside, false, 12},
+        {"dots", dots, true, 2 * 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device = std::make_unique<Recording_Device>(1, WINDOW_WIDTH, WINDOW_HEIGHT);
+        const auto received = [&] { return c.counts_dots ? device->dots.size() : device->strips.size(); };
+        Render_Progress last;
+        Drawing_Renderer renderer(
+            *device, test_page(), [&] { return received() >= 10; },
+            [&last](const Render_Progress& progress) { last = progress; });
+        EXPECT_FALSE(renderer.render(drawing_of({c.element, c.element})));
+        EXPECT_GE(received(), 10u);
+        EXPECT_LE(received(), c.pieces_at_most);
+        EXPECT_EQ(last.elements_total, 2u);
+        EXPECT_EQ(last.elements_done, 0u);
+        EXPECT_GT(last.pieces_total, 1000u);
+        EXPECT_GT(last.pieces_done, 0u);  // seen inside the element
+        EXPECT_LT(last.pieces_done, last.pieces_total);
+    }
+}
+
+TEST_F(Renderer_Test, ProgressCountsTheElementsInsideGroups) {
+    Drawing_Dots dot{{{1, 1}}, Drawing_Color{}};
+    Drawing_Group group;
+    group.elements = {dot, dot};
+    std::vector<Render_Progress> seen;
+    Drawing_Renderer renderer(*device, test_page(), {}, [&seen](const Render_Progress& p) { seen.push_back(p); });
+    ASSERT_TRUE(renderer.render(drawing_of({dot, group, dot})));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().elements_total, 4u);
+    EXPECT_EQ(seen.back().elements_done, 3u);  // asked before the last element
+}
+
 }  // namespace

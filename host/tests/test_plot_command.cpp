@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +201,14 @@ TEST(Plot_Command, DamagedInputIsReportedClearlyBeforeThePlotStarts) {
     bad_key["custom"]["RASTER_ChangeColour"] = true;
     json bad_depth = a4_config("RGB_Colors", 360);
     bad_depth["color_depth"] = 9;
+    json copies = a4_config("RGB_Colors", 360);
+    copies["copies"] = 1;
+    std::string copies_overflow = copies.dump();
+    copies_overflow.replace(copies_overflow.find("\"copies\":1"), 10, "\"copies\":1e400");
+    json user_wide = a4_config("RGB_Colors", 360);
+    user_wide["media"] = {{"source", "P0"}, {"name", "UserDefined"}, {"printable_area", {0, 1000, 0, 100}}};
+    json no_printer = a4_config("RGB_Colors", 360);
+    no_printer["custom"]["Device_ID"] = 2;
     const Case cases[] = {
         {"truncated drawing", good_drawing.substr(0, good_drawing.size() / 2), good_config, "is not valid JSON"},
         {"bad point", bad_point.dump(), good_config, "elements[1].points[2][1]: expected a number, found a text"},
@@ -207,6 +217,14 @@ TEST(Plot_Command, DamagedInputIsReportedClearlyBeforeThePlotStarts) {
         {"unknown media", good_drawing, bad_media.dump(), "has no media \"A9_Roll_Paper_Portrait\""},
         {"unknown key", good_drawing, bad_key.dump(), "custom.RASTER_ChangeColour: unknown custom configuration key"},
         {"no such colour depth", good_drawing, bad_depth.dump(), "the plotter has no colour depth 9"},
+        {"copies beyond a double", good_drawing, copies_overflow,
+         "plot.json: copies: the number 1e400 is beyond the range"},
+        {"user-defined paper wider than the printer", good_drawing, user_wide.dump(),
+         "the user-defined paper is 1000.0 mm wide; the configuration selects the 24-inch (custom Device_ID 0), "
+         "which takes paper up to 609.6 mm wide, a printable width of at most 603.6 mm"},
+        {"no such printer", good_drawing, no_printer.dump(),
+         "the configuration selects no printer of this driver (custom Device_ID 2; 0 selects the 24-inch, 1 the "
+         "44-inch)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,13 +238,155 @@ TEST(Plot_Command, DamagedInputIsReportedClearlyBeforeThePlotStarts) {
     }
 }
 
-TEST(Plot_Command, ADriverErrorReachesTheUserAsTheHostReportsIt) {
+// The stand-in engine fails the job's 40th band, after the first rows went out.
+struct Engine_Failure {
+    Engine_Failure() { setenv("QRNMOD12_FAIL", "BandOut:40:-10", 1); }
+    ~Engine_Failure() { unsetenv("QRNMOD12_FAIL"); }
+};
+
+// The files of a folder other than those listed.
+std::vector<std::string> other_files(const fs::path& folder, std::initializer_list<std::string> known) {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (std::find(known.begin(), known.end(), entry.path().filename().string()) == known.end())
+            others.push_back(entry.path().filename().string());
+    return others;
+}
+
+TEST(Plot_Command, ADriverErrorReachesTheUserAsTheHostReportsItWithWhatBecameOfTheOutput) {
+    struct Case {
+        const char* name;
+        const char* output_option;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"file", "--to-file out.prn", "nothing was written to out.prn (a file of that name is left as it was)"},
+        {"device", "--to-device printer.dev", "the printer data sent to printer.dev is incomplete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plot_Folder folder;
+        folder.write("drawing.json", squares_drawing().dump());
+        folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+        folder.write("out.prn", "earlier printer data");
+        const Engine_Failure failure;
+        const Run_Result result = folder.plothost(std::string("plot ") + c.output_option + " drawing.json plot.json");
+        EXPECT_EQ(result.status, 1) << result.output;
+        // The driver's own text as it stands, then what the host knows.
+        EXPECT_NE(result.output.find("Image Engine File Writer DLL load failure\n  in RASTER_Driver::end_picture: "
+                                     "An error has occurred. The cause cannot be identified."),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(c.note), std::string::npos) << result.output;
+        EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+        EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn", "printer.dev"}),
+                  std::vector<std::string>{});
+    }
+}
+
+// A plot that fails, or that is refused, never costs the printer data of an earlier plot.
+TEST(Plot_Command, AFailedPlotLeavesTheEarlierFileIntact) {
+    json other_printer = a4_config("RGB_Colors", 360);
+    other_printer["media"]["name"] = "A0_Roll_Paper_Portrait";
+    struct Case {
+        const char* name;
+        json config;
+        const char* options;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"media of the other printer", other_printer, "", 3,
+         "A0_Roll_Paper_Portrait is a media of the 44-inch printer; the configuration selects the 24-inch "
+         "(custom Device_ID 0)"},
+        {"preview over the printer data", a4_config("RGB_Colors", 360), "--preview out.prn", 2,
+         "the preview out.prn would overwrite the printer data out.prn"},
+        {"preview over the printer data, named another way", a4_config("RGB_Colors", 360), "--preview ./out.prn", 2,
+         "would overwrite the printer data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plot_Folder folder;
+        folder.write("drawing.json", squares_drawing().dump());
+        folder.write("plot.json", c.config.dump());
+        folder.write("out.prn", "earlier printer data");
+        const Run_Result result = folder.plothost(std::string("plot ") + c.options + " drawing.json plot.json");
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+        EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+    }
+}
+
+TEST(Plot_Command, ASuccessfulPlotReplacesTheEarlierFileKeepingItsPermissions) {
     Plot_Folder folder;
     folder.write("drawing.json", squares_drawing().dump());
     folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
-    const Run_Result result = folder.plothost("plot --to-file /nonexistent-folder/out.prn drawing.json plot.json");
-    EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_NE(result.output.find("RASTER_Driver::end_picture"), std::string::npos) << result.output;
+    folder.write("out.prn", "earlier printer data");
+    fs::permissions(folder.path / "out.prn", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Run_Result result = folder.plothost("plot drawing.json plot.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn").substr(0, 4), "RaS2");
+    EXPECT_EQ(fs::status(folder.path / "out.prn").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+}
+
+// What can be checked before the drawing renders is checked then, naming the path and the
+// system's reason.
+TEST(Plot_Command, AnOutputThatCannotBeMadeIsReportedBeforeRendering) {
+    struct Case {
+        const char* name;
+        std::string command;  // in the plot's folder
+        const char* message;
+    };
+    const Case cases[] = {
+        {"file in a missing folder", "plot --to-file /nonexistent-folder/out.prn drawing.json plot.json",
+         "cannot write /nonexistent-folder/out.prn: no new file can be made in its folder /nonexistent-folder: "
+         "No such file or directory"},
+        {"device in a missing folder", "plot --to-device /nonexistent-folder/printer drawing.json plot.json",
+         "cannot make files in the folder /nonexistent-folder (for /nonexistent-folder/printer): No such file or "
+         "directory"},
+        {"copies spooled in a removed current folder",
+         "plot --help > /dev/null && mkdir gone && cd gone && rmdir ../gone && " + std::string(HOST_ROOT) +
+             "/bin/plothost plot --to-device ../printer.dev ../drawing.json ../copies.json",
+         "(for the copies spool file orvel.cpy): No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plot_Folder folder;
+        folder.write("drawing.json", squares_drawing().dump());
+        folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+        json copies = a4_config("RGB_Colors", 360);
+        copies["copies"] = 2;
+        folder.write("copies.json", copies.dump());
+        const Run_Result result = folder.plothost(c.command);
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_FALSE(fs::exists(folder.path / "printer.dev"));
+    }
+}
+
+// Printer data sent to standard output stays whole: every message goes to standard error.
+TEST(Plot_Command, PrinterDataOnStandardOutputStaysIntact) {
+    const char* const ways[] = {
+        "plot --to-device /dev/stdout drawing.json plot.json 2> messages.txt | cat > data.prn; cat messages.txt",
+        "plot --to-device /dev/stdout drawing.json plot.json 2> messages.txt > data.prn; cat messages.txt",
+    };
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        Plot_Folder folder;
+        folder.write("drawing.json", squares_drawing().dump());
+        folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+        const Run_Result result = folder.plothost(way);
+        EXPECT_NE(result.output.find("printer data: /dev/stdout"), std::string::npos) << result.output;
+        const std::string data = file_bytes(folder.path / "data.prn");
+        EXPECT_EQ(data.substr(0, 4), "RaS2");
+        EXPECT_EQ(data.find("printer data"), std::string::npos);
+        const Decoded_Page decoded = decode(folder.path / "data.prn", 360, {{20, 20}, {50, 20}});
+        EXPECT_EQ(decoded.samples[0], RED);
+        EXPECT_EQ(decoded.samples[1], BLACK);
+    }
 }
 
 TEST(Plot_Command, AnOutputThatCannotBeWrittenIsAFailure) {
@@ -239,31 +399,77 @@ TEST(Plot_Command, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(result.output.find("could not be written"), std::string::npos) << result.output;
 }
 
-TEST(Plot_Command, AnInterruptEndsThePageCleanly) {
+TEST(Plot_Command, AnInterruptOrACancelEndsThePageCleanly) {
     // A large plot (ARCH E at 720 dpi, three copies to the device) interrupted once the driver
-    // has opened the device (so the interrupt lands while the page is being sent, however slow
-    // the machine), or after a minute at the latest.
-    Plot_Folder folder;
-    folder.write("drawing.json", squares_drawing().dump());
-    json config = a4_config("RGB_Colors", 720);
-    config["media"]["name"] = "ARCH_E_Roll_Paper_Portrait";
-    config["custom"]["Device_ID"] = 1;
-    config["copies"] = 3;
-    config["output"] = json{{"device", "printer.dev"}};
-    folder.write("plot.json", config.dump());
-    const Run_Result result = folder.plothost(
-        "plot drawing.json plot.json 2>&1 & pid=$!; "
-        "for i in $(seq 1 600); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
-        "kill -INT $pid; wait $pid; echo \"status $?\"");
-    EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("the plot was interrupted"), std::string::npos) << result.output;
-    // Whatever was sent is a page the printer can take: its header is whole.
-    if (fs::exists(folder.path / "printer.dev") && fs::file_size(folder.path / "printer.dev") > 0) {
+    // has opened the device (so the signal lands while the page is being sent, however slow
+    // the machine), or after a minute at the latest. A spooler cancels with SIGTERM.
+    struct Case {
+        const char* signal;
+        const char* status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"INT", "status 130", "the plot was interrupted; the driver ended the page"},
+        {"TERM", "status 143", "the plot was cancelled; the driver ended the page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        Plot_Folder folder;
+        folder.write("drawing.json", squares_drawing().dump());
+        json config = a4_config("RGB_Colors", 720);
+        config["media"]["name"] = "ARCH_E_Roll_Paper_Portrait";
+        config["custom"]["Device_ID"] = 1;
+        config["copies"] = 3;
+        config["output"] = json{{"device", "printer.dev"}};
+        folder.write("plot.json", config.dump());
+        const Run_Result result = folder.plothost(
+            "plot drawing.json plot.json 2>&1 & pid=$!; "
+            "for i in $(seq 1 600); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
+            "kill -" + std::string(c.signal) + " $pid; wait $pid; echo \"status $?\"");
+        EXPECT_NE(result.output.find(c.status), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        // What was sent is a page the printer can take: whole, with the rows the driver did
+        // not send made white by the end of the page.
+        ASSERT_TRUE(fs::exists(folder.path / "printer.dev"));
         Pwg_Reader reader((folder.path / "printer.dev").string());
         Pwg_Page page;
         ASSERT_TRUE(reader.next_page(page));
         EXPECT_EQ(page.x_dpi, 720u);
+        std::vector<std::uint8_t> row(page.width * 3);
+        EXPECT_NO_THROW(for (std::uint32_t r = 0; r < page.height; ++r) reader.read_row(row.data()));
     }
+}
+
+// One heavy element must not hold off the interrupt: a zig-zag of 100,000 points and 100 mm
+// weight takes minutes to draw whole; interrupted while it draws, the plot ends within
+// seconds and leaves the earlier file as it was.
+TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
+    json points = json::array();
+    for (int i = 0; i < 100000; ++i)
+        points.push_back({10 + i * 0.0019, i % 2 ? 280 : 10});
+    json drawing = squares_drawing();
+    drawing["elements"] = {{{"type", "polyline"}, {"points", points}, {"weight", 100}}};
+    Plot_Folder folder;
+    folder.write("drawing.json", drawing.dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    folder.write("out.prn", "earlier printer data");
+    // The signal goes a second after the plot has made its new file (just before the
+    // driver loads); a watchdog ends a plot that does not stop. (The plot runs in the
+    // background from the test's own folder, so the shell names the plot's folder in full.)
+    const Run_Result result = folder.plothost(
+        "plot drawing.json plot.json & pid=$!; "
+        "for i in $(seq 1 300); do ls '" + folder.path.string() + "'/.out.prn.plothost-*.part > /dev/null 2>&1 && break; "
+        "sleep 0.1; done; "
+        "sleep 1; kill -INT $pid; start=$(date +%s%N); "
+        "( sleep 60; kill -KILL $pid ) > /dev/null 2>&1 & watchdog=$!; "
+        "wait $pid; status=$?; kill $watchdog; "
+        "echo \"status $status after $(( ($(date +%s%N) - start) / 1000000 )) ms\"");
+    EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
+    const std::size_t after = result.output.find(" after ");
+    ASSERT_NE(after, std::string::npos) << result.output;
+    EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
 }
 
 }  // namespace
