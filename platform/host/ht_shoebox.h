@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -34,7 +35,7 @@ public:
     std::int32_t last_signal() const { return m_last_signal; }
 
 private:
-    bool m_abort_requested = false;
+    std::atomic<bool> m_abort_requested{false};  // the host may ask from another thread
     bool m_write_failed = false;
     std::int32_t m_signal_count = 0;
     std::int32_t m_last_signal = -1;
