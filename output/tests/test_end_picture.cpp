@@ -290,9 +290,18 @@ TEST_F(End_Picture, EngineLibraryMissingOrIncompleteEndsTheJobBeforeInitJob) {
         const char* library;  // copied in as QRNMOD12.DLL; null: none
         const wchar_t* detail;
     };
+    const std::string partial = std::string(PARTIAL_ENGINES_FOLDER) + "/without_";
+    const std::string without[] = {partial + "InitJob/QRNMOD12.DLL", partial + "InitPage/QRNMOD12.DLL",
+                                   partial + "BandOut/QRNMOD12.DLL", partial + "TerminatePage/QRNMOD12.DLL",
+                                   partial + "DestroyJob/QRNMOD12.DLL"};
     const Case cases[] = {
         {nullptr, L"QRNMOD12.DLL could not be loaded"},
         {STAND_IN_DRIVER, L"QRNMOD12.DLL has no entry point InitJob"},
+        {without[0].c_str(), L"QRNMOD12.DLL has no entry point InitJob"},
+        {without[1].c_str(), L"QRNMOD12.DLL has no entry point InitPage"},
+        {without[2].c_str(), L"QRNMOD12.DLL has no entry point BandOut"},
+        {without[3].c_str(), L"QRNMOD12.DLL has no entry point TerminatePage"},
+        {without[4].c_str(), L"QRNMOD12.DLL has no entry point DestroyJob"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
