@@ -208,6 +208,39 @@ TEST_F(End_Picture, ThreeCopiesToTheDeviceReplayTheFirstFromTheSpoolFile) {
     }
 }
 
+// A 32-bit page configured in grey reaches the printer in grey: (10, 20, 30) prints as
+// (300 + 1180 + 330) / 100 = 18; in colour it stays as it is.
+TEST_F(End_Picture, ThirtyTwoBitGreyPagePrintsItsPixelsInGrey) {
+    const struct {
+        const char* name;
+        std::int32_t depth_value;  // of the 32-bit entry; 0 keeps the file's (colour)
+        std::uint8_t printed[3];
+    } cases[] = {{"colour", 0, {10, 20, 30}}, {"grey", -256, {18, 18, 18}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.depth_value != 0)
+            host_definition().get_plotter_capabilities()->get_res_color_mem_capabilities()
+                ->get_color_depth_entry(RGB_COLORS)->set_color_depth(c.depth_value);
+        choose_color_depth(RGB_COLORS, DPI_360);
+        set_media(L"P0", L"A4_Roll_Paper_Portrait", A4_ROLL_AREA, 1);
+        prepare();
+        device().m_raster_height = 4;
+        device().m_raster.put32(5, 1, 10u | 20u << 8 | 30u << 16 | 0xFFu << 24);
+        raster_current_output_driver = &device();
+        end_picture();
+        const auto pages = pages_of(output());
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_GT(pages[0].rows.size(), 1u);
+        const std::vector<std::uint8_t>& row = pages[0].rows[1];
+        ASSERT_GE(row.size(), 18u);
+        EXPECT_EQ(std::vector<std::uint8_t>(row.begin() + 15, row.begin() + 18),
+                  std::vector<std::uint8_t>(c.printed, c.printed + 3));
+        EXPECT_EQ(std::vector<std::uint8_t>(row.begin() + 12, row.begin() + 15), (std::vector<std::uint8_t>{255, 255, 255}));
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(End_Picture, ThreeCopiesToANamedFileGiveOnePageAndNoSpoolFile) {
     const fs::path target = m_folder / "out" / "drawing.prn";
     fs::create_directories(target.parent_path());
