@@ -241,6 +241,28 @@ TEST_F(End_Picture, ThirtyTwoBitGreyPagePrintsItsPixelsInGrey) {
     }
 }
 
+// With two copies or more the copies bar steps once when the window opens and then whenever
+// the count of rows (then chunks) reaches rows x copies / 100: for 20 rows that is below one,
+// so every row of the first copy and every chunk (22: the job's start, 20 rows, its end) of
+// each further copy steps it.
+TEST_F(End_Picture, CopiesBarStepsForEveryRowAndChunkOfASmallPage) {
+    const struct {
+        std::int32_t copies;
+        int position;
+    } cases[] = {{2, 1 + 20 + 22}, {3, 1 + 20 + 2 * 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        draw_picture(c.copies, 20);
+        end_picture();
+        const win::Window_State* copies = win::window_state(raster_spool_copies_bar);
+        ASSERT_NE(copies, nullptr);
+        EXPECT_EQ(copies->range_max, 100);
+        EXPECT_EQ(copies->position, c.position);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(End_Picture, ThreeCopiesToANamedFileGiveOnePageAndNoSpoolFile) {
     const fs::path target = m_folder / "out" / "drawing.prn";
     fs::create_directories(target.parent_path());
