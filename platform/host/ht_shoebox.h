@@ -27,7 +27,7 @@ public:
     virtual void signal(std::int32_t code);
 
     // The host's side (the host program and tests).
-    void request_abort() { m_abort_requested = true; }
+    void request_abort();  // from any thread
     bool abort_requested() const { return m_abort_requested; }
     bool write_failure_signalled() const { return m_write_failed; }
     std::int32_t signal_count() const { return m_signal_count; }
