@@ -29,6 +29,9 @@ raster_add_test(custom_settings_dialog_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/custom_settings_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_opening.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_accept.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_color_combo_box.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_colors.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_configure.cpp
   LIBS raster_driver)
 raster_add_resources(custom_settings_dialog_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
 add_dependencies(custom_settings_dialog_tests plugin_stand_in_driver)
