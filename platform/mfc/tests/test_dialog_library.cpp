@@ -171,6 +171,21 @@ TEST_F(Dialog_Library, ActionsThatRunOutCancelThroughTheDialog) {
     EXPECT_TRUE(win::script_ran_out());
 }
 
+TEST_F(Dialog_Library, ATemplateMissingFromTheResourceModuleComesFromTheModuleItself) {
+    // A language module without dialogs is the resource module; the dialog still opens
+    // from the module's own resources.
+    HMODULE language = LoadLibraryW(win::from_utf8(PLAIN_MODULE_PATH).c_str());
+    ASSERT_NE(language, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(language);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(CONTROLS_DIALOG), RT_DIALOG), AfxGetInstanceHandle());
+    CTestDialog dialog;
+    win::queue_actions({User_Action::press(win::Dialog_Key::ok)});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    AfxSetResourceHandle(previous);
+    FreeLibrary(language);
+}
+
 TEST_F(Dialog_Library, AMissingTemplateAnswersMinusOne) {
     CDialog dialog(999);
     EXPECT_EQ(dialog.DoModal(), -1);
