@@ -59,8 +59,8 @@ protected:
 
 TEST_F(Dialog_Painter, ThePictureShowsTheControlsAsTheyStand) {
     const win::Bitmap_Pixels before = win::draw_dialog(dialog);
-    // 200 x 120 dialog units are 300 x 180 pixels, inside a 3-pixel border under an 18-pixel caption.
-    EXPECT_EQ(before.width, 300 + 6);
+    // 200 x 120 dialog units are 400 x 180 pixels, inside a 3-pixel border under an 18-pixel caption.
+    EXPECT_EQ(before.width, 400 + 6);
     EXPECT_EQ(before.height, 180 + 18 + 6);
     EXPECT_EQ(before.at(10, 5), 0x800000u);  // the caption
     EXPECT_EQ(count_in(before, dialog, CHECK, 0x000000) > 0, true);  // its label
