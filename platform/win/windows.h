@@ -204,7 +204,8 @@ WIN_API BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 WIN_API BOOL DeleteFileW(LPCWSTR path);
 WIN_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
-// The C runtime's wide comparison without regard to case (below, equal to or above 0).
+// The C runtime's wide comparison without regard to case (below, equal to or above 0);
+// INT_MAX when a text is missing.
 WIN_API int _wcsicmp(const wchar_t* a, const wchar_t* b);
 
 // Message boxes go to a replaceable sink (see win::set_message_box_sink).
