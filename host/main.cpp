@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/command_line.h"
+#include "host/configure_command.h"
 #include "host/describe_command.h"
 #include "host/driver_module.h"
 #include "host/host_installation.h"
@@ -138,12 +139,42 @@ int plot(const Global_Options& options, const std::vector<std::string>& argument
     return plot_command(plot);
 }
 
+int configure(const Global_Options& options, const std::vector<std::string>& arguments) {
+    Configure_Options configure;
+    configure.driver = options.driver;
+    std::vector<std::string> operands;
+    Argument_Reader reader(arguments);
+    while (!reader.done()) {
+        if (!reader.at_option()) {
+            operands.push_back(reader.take());
+            continue;
+        }
+        const std::string option = reader.take();
+        if (option == "--script")
+            configure.script = reader.value_of(option);
+        else if (option == "--write-config")
+            configure.write_config = reader.value_of(option);
+        else if (option == "--picture")
+            configure.picture = reader.value_of(option);
+        else
+            refuse_option("configure", option);
+    }
+    if (operands.empty())
+        throw Usage_Error("configure needs a plot configuration");
+    if (operands.size() > 1)
+        throw Usage_Error("configure takes one plot configuration; \"" + operands[1] + "\" is one too many");
+    configure.config = operands[0];
+    return configure_command(configure);
+}
+
 // The commands, in the order of the general help. Another command plugs in here with its
 // usage text and its runner.
 const Command COMMANDS[] = {
     {"load", "load the driver module and report what its start-up answered", load_usage, load_command},
     {"describe", "build the plotter definition as the host does and print it", describe_usage, describe},
     {"plot", "plot a drawing with a plot configuration through the driver", plot_usage, plot},
+    {"configure", "run the driver's Custom Properties dialog on a plot configuration with a script",
+     configure_usage, configure},
 };
 
 std::string general_usage() {

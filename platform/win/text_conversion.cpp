@@ -1,7 +1,9 @@
 #include "platform/win/windows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <cwctype>
 
 namespace {
 
@@ -170,4 +172,14 @@ int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR o
         return 0;
     }
     return copy_converted(converted, out, out_size);
+}
+
+int _wcsicmp(const wchar_t* a, const wchar_t* b) {
+    if (!a || !b)
+        return INT_MAX;  // the runtime's answer to a missing text
+    for (;; ++a, ++b) {
+        const wint_t x = std::towlower(*a), y = std::towlower(*b);
+        if (x != y || x == 0)
+            return x < y ? -1 : x > y ? 1 : 0;
+    }
 }

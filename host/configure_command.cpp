@@ -1,0 +1,284 @@
+#include "host/configure_command.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "host/configure_script.h"
+#include "host/dialog_report.h"
+#include "host/driver_session.h"
+#include "host/error_report.h"
+#include "host/plot_config.h"
+#include "host/plot_config_writer.h"
+#include "host/plot_setup.h"
+#include "host/png_file.h"
+#include "platform/host/host_interface.h"
+#include "platform/win/gdi.h"
+#include "platform/win/user_actions.h"
+
+namespace {
+
+void report(const std::string& text) { std::fprintf(stderr, "plothost: %s\n", text.c_str()); }
+
+std::string text(const std::wstring& wide) { return win::to_utf8(wide); }
+
+struct Configure_Input {
+    nlohmann::json document;
+    Plot_Config config;
+    std::vector<win::User_Action> actions;
+};
+
+std::optional<Configure_Input> load_input(const Configure_Options& options)
+{
+    try {
+        Configure_Input input;
+        input.document = read_json_file(options.config);
+        try {
+            input.config = read_plot_config(input.document);
+        } catch (const Input_Error& error) {
+            throw Input_Error(options.config + ": " + error.what());
+        }
+        if (options.script)
+            input.actions = read_configure_script(*options.script);
+        return input;
+    } catch (const Input_Error& error) {
+        report(error.what());
+        return std::nullopt;
+    }
+}
+
+// A dialog as it stood when it closed: its controls, and its picture when one is asked for.
+struct Closed_Dialog {
+    std::string report;
+    win::Bitmap_Pixels picture;
+};
+
+// What the user saw and did, in order: dialogs opening and closing, message boxes, file
+// dialogs and the colour picker with their answers.
+void print_events()
+{
+    for (const std::wstring& line : win::event_log()) {
+        std::string indented;
+        for (const char c : text(line))
+            indented += c == '\n' ? std::string("\n    ") : std::string(1, c);
+        std::printf("  %s\n", indented.c_str());
+    }
+}
+
+void print_custom_items(const HT_Plotter_Definition& definition)
+{
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition.get_plotter_configuration();
+    HT_Smart_Pointer<HT_Custom_Configurations> items = configuration ? configuration->get_custom_configuration() : nullptr;
+    if (!items)
+        return;
+    std::printf("custom items:\n");
+    for (std::size_t i = 0; i < items->items().count(); ++i) {
+        HT_Smart_Pointer<HT_Custom_Config_Item> item = items->items().at(i);
+        HT_Smart_Pointer<HT_Custom_Data> data = item->get_data();
+        if (!data) {
+            std::printf("  %s: none\n", text(item->get_key()).c_str());
+        } else if (data->get_type() == HT_Custom_Data_Type::Boolean) {
+            std::printf("  %s: %s\n", text(item->get_key()).c_str(), data->get_integer_value() ? "true" : "false");
+        } else {
+            const std::int32_t value = data->get_integer_value();
+            std::printf("  %s: %d (0x%06X)\n", text(item->get_key()).c_str(), value, static_cast<unsigned>(value));
+        }
+    }
+}
+
+// FILE.png for the last dialog to close (the Custom Properties dialog), FILE-1.png,
+// FILE-2.png, ... for those that closed before it.
+std::string picture_path(const std::string& path, std::size_t index, std::size_t count)
+{
+    if (index + 1 == count)
+        return path;
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t stem_end = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, stem_end) + "-" + std::to_string(index + 1) + path.substr(stem_end);
+}
+
+void write_picture(const std::string& path, const win::Bitmap_Pixels& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        throw Png_Error(path + ": the dialog has no picture");
+    Png_Writer writer;
+    writer.open(path, picture.width, picture.height);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF pixel = picture.at(x, y);
+            row[3 * x] = static_cast<std::uint8_t>(pixel & 0xFF);
+            row[3 * x + 1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
+            row[3 * x + 2] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+        }
+        writer.write_row(row.data());
+    }
+    writer.finish();
+}
+
+// The working definitions file of the driver's dialog: "orvel4850.px_" in the temp folder.
+std::string working_file_path()
+{
+    wchar_t folder[2048] = {};
+    const DWORD length = GetTempPathW(2048, folder);
+    if (length == 0 || length >= 2048)
+        return "(no temp folder)";
+    return text(folder) + "orvel4850.px_";
+}
+
+struct Dialog_Run {
+    bool accepted = false;
+    std::vector<Closed_Dialog> closed;
+};
+
+Dialog_Run run_dialog(HT_Plotter_Definition& definition, const std::vector<win::User_Action>& actions,
+                      bool pictures)
+{
+    Dialog_Run run;
+    win::reset_user_actions();
+    win::queue_actions(actions);
+    // Message boxes are answered by the script here, not shown on standard error.
+    win::Message_Box_Sink previous_sink = win::set_message_box_sink({});
+    win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([&run, pictures](HWND dialog) {
+        if (const win::Window_State* state = win::window_state(dialog))
+            run.closed.push_back({dialog_report(*state), pictures ? win::draw_dialog(dialog) : win::Bitmap_Pixels{}});
+    });
+    const HWND host_window = CreateWindowExW(0, WC_STATICW, L"plothost", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                             nullptr, nullptr);
+    try {
+        run.accepted = definition.CustomConfigure(host_window);
+    } catch (...) {
+        win::set_dialog_closing_hook(previous);
+        win::set_message_box_sink(previous_sink);
+        DestroyWindow(host_window);
+        throw;
+    }
+    win::set_dialog_closing_hook(previous);
+    win::set_message_box_sink(previous_sink);
+    DestroyWindow(host_window);
+    return run;
+}
+
+}  // namespace
+
+// The usage text of configure: its synopsis, options and exit codes.
+std::string configure_usage()
+{
+    return "usage: plothost [options] configure PLOT-CONFIG.json [--script ACTIONS.json]\n"
+           "                [--write-config OUT.json] [--picture FILE.png]\n"
+           "\n"
+           "Runs the driver's Custom Properties dialog on the plot configuration\n"
+           "(host/PLOT_CONFIG_FORMAT.md), with what the user does taken from a script\n"
+           "(host/CONFIGURE_SCRIPT_FORMAT.md); prints what happened (message boxes, file\n"
+           "dialogs, the colour picker), the result and the custom items afterwards.\n"
+           "\n"
+           "configure options:\n"
+           "  --script ACTIONS.json    the user's actions, e.g. [{\"select\": 1002, \"row\": 3},\n"
+           "                           {\"click\": 1038}, {\"color\": 10}, {\"click\": 1}]: click,\n"
+           "                           select (a row), close_up, type (text), drag (a slider),\n"
+           "                           slider_key, press (ok, cancel, escape, enter, help),\n"
+           "                           message_box (the button), file (a path, or null to\n"
+           "                           cancel), color (an index 0-255, or null to cancel);\n"
+           "                           without it, the dialog's opening state is shown and the\n"
+           "                           dialog is cancelled\n"
+           "  --write-config OUT.json  write the plot configuration with the custom items as the\n"
+           "                           dialog left them, for the next plot\n"
+           "  --picture FILE.png       draw the dialog as it stood when it closed (dialogs that\n"
+           "                           closed before it: FILE-1.png, FILE-2.png, ...)\n"
+           "\n"
+           "exit codes of configure:\n"
+           "  0    the dialog ran to its end (OK or Cancel)\n"
+           "  1    the driver or the host reported an error\n"
+           "  2    wrong command line\n"
+           "  3    the configuration or the script cannot be used, or an action did not fit the\n"
+           "       dialog (shown with its place; the dialog ended as Cancel, nothing written)\n"
+           "  4    the script ran out before the dialog ended (it ended as Cancel)\n"
+           "  5    the picture or the configuration could not be written\n";
+}
+
+int configure_command(const Configure_Options& options)
+{
+    std::optional<Configure_Input> input = load_input(options);
+    if (!input)
+        return CONFIGURE_EXIT_BAD_INPUT;
+
+    Driver_Session session;
+    std::string reason;
+    if (!session.open(options.driver, reason)) {
+        report("cannot load the driver module " + text(options.driver) + ": " + reason);
+        return CONFIGURE_EXIT_FAILED;
+    }
+    HT_Smart_Pointer<HT_Plotter_Definition> definition;
+    Dialog_Run run;
+    try {
+        definition = session.build_definition();
+        if (!definition)
+            throw Setup_Error("the driver made no plotter definition");
+        apply_plot_config(*definition, input->config);
+        run = run_dialog(*definition, input->actions, !options.picture.empty());
+    } catch (const HT_Exception& error) {
+        report(error_report(error));
+        return CONFIGURE_EXIT_FAILED;
+    } catch (HT_Exception* error) {
+        report(error_report(*error));
+        delete error;
+        return CONFIGURE_EXIT_FAILED;
+    } catch (const Setup_Error& error) {
+        report(error.what());
+        return CONFIGURE_EXIT_BAD_INPUT;
+    } catch (const std::exception& error) {
+        report(error.what());
+        return CONFIGURE_EXIT_FAILED;
+    }
+
+    if (!options.script && !run.closed.empty())
+        std::printf("%s", run.closed.back().report.c_str());
+    std::printf("what happened:\n");
+    print_events();
+    std::printf("result: %s\n", run.accepted ? "OK" : "Cancel");
+    print_custom_items(*definition);
+    std::printf("working definitions file: %s\n", working_file_path().c_str());
+    win::forget_windows();
+    std::fflush(stdout);
+
+    // The pictures are drawn also when the run stopped early: they show where it stood.
+    bool picture_written = true;
+    if (!options.picture.empty()) {
+        try {
+            for (std::size_t i = 0; i < run.closed.size(); ++i) {
+                const std::string path = picture_path(options.picture, i, run.closed.size());
+                write_picture(path, run.closed[i].picture);
+                std::printf("picture: %s (%d x %d pixels)\n", path.c_str(), run.closed[i].picture.width,
+                            run.closed[i].picture.height);
+            }
+        } catch (const Png_Error& error) {
+            report(error.what());
+            picture_written = false;
+        }
+    }
+    if (const std::optional<win::Script_Failure> failure = win::script_failure()) {
+        report(*options.script + ": actions[" + std::to_string(failure->index) + "] (" + text(failure->action) +
+               "): " + text(failure->reason) + "; the dialog ended as Cancel and nothing was written");
+        return CONFIGURE_EXIT_BAD_INPUT;
+    }
+    if (options.script && win::script_ran_out()) {
+        report(*options.script + ": the actions ran out before the dialog ended; it ended as Cancel");
+        return CONFIGURE_EXIT_RAN_OUT;
+    }
+    if (!picture_written)
+        return CONFIGURE_EXIT_NOT_WRITTEN;
+    if (!options.write_config.empty()) {
+        HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition->get_plotter_configuration();
+        HT_Smart_Pointer<HT_Custom_Configurations> items = configuration->get_custom_configuration();
+        std::string left_out;
+        const nlohmann::json written = plot_config_with_custom_items(input->document, *items, left_out);
+        if (!left_out.empty())
+            report("left out of the written configuration, holding no colour: " + left_out);
+        if (!write_json_file(options.write_config, written, reason)) {
+            report(reason);
+            return CONFIGURE_EXIT_NOT_WRITTEN;
+        }
+        std::printf("configuration written: %s\n", options.write_config.c_str());
+    }
+    return CONFIGURE_EXIT_OK;
+}
