@@ -1,5 +1,7 @@
-# The Paper Config dialog's rules and the file work of Export and Import.
+# The Paper Config dialog's rules, the cartridge-option rule and the file work of Export
+# and Import.
 target_sources(raster_driver PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/cartridge_option_rule.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/definition_transfer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/paper_config_defaults.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/paper_config_edit_filter.cpp)
@@ -9,4 +11,5 @@ raster_add_test(paper_config_rule_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/definition_text_test_support.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_paper_config_rules.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_definition_transfer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_cartridge_option_rule.cpp
   LIBS raster_driver)
