@@ -30,7 +30,7 @@ Option_Rule rule_of(int paper_type)
 
 }  // namespace
 
-Cartridge_Option_Choice ApplyCartridgeOptionRule(int paper_type, int option)
+Cartridge_Option_Choice CartridgeOptionChoiceFor(int paper_type, int option)
 {
     Cartridge_Option_Choice choice{};
     switch (rule_of(paper_type)) {

@@ -12,4 +12,4 @@ struct Cartridge_Option_Choice {
 // The rule for a paper type index and the option held so far. Paper types outside 0 to 11
 // allow every option, like 0, 1 and 3; an option outside 0 to 2 that such a paper type
 // keeps checks no radio.
-Cartridge_Option_Choice ApplyCartridgeOptionRule(int paper_type, int option);
+Cartridge_Option_Choice CartridgeOptionChoiceFor(int paper_type, int option);

@@ -43,7 +43,7 @@ constexpr Rule_Case RuleCases[] = {
 TEST(CartridgeOptionRule, EnablesMovesAndChecksByPaperType)
 {
     for (const Rule_Case& c : RuleCases) {
-        const Cartridge_Option_Choice choice = ApplyCartridgeOptionRule(c.paper, c.option_before);
+        const Cartridge_Option_Choice choice = CartridgeOptionChoiceFor(c.paper, c.option_before);
         SCOPED_TRACE(testing::Message() << "paper " << c.paper << " option " << c.option_before);
         EXPECT_EQ(choice.option, c.option_after);
         for (int radio = 0; radio < 3; ++radio) {
