@@ -159,6 +159,9 @@ WIN_API HMODULE GetModuleHandleW(LPCWSTR name);
 // Paths. Both "/" and "\" separate folders.
 WIN_API errno_t _wsplitpath_s(LPCWSTR path, LPWSTR drive, std::size_t drive_size, LPWSTR dir, std::size_t dir_size,
                               LPWSTR fname, std::size_t fname_size, LPWSTR ext, std::size_t ext_size);
+// Compares two texts without regard to the case of the letters A to Z (the run time's "C"
+// locale): less than, equal to or greater than 0.
+WIN_API int _wcsicmp(LPCWSTR a, LPCWSTR b);
 WIN_API errno_t _wmakepath_s(LPWSTR path, std::size_t size, LPCWSTR drive, LPCWSTR dir, LPCWSTR fname, LPCWSTR ext);
 
 // Resources of a module: its string table and its version record.
