@@ -115,15 +115,3 @@ DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
     buffer[folder.size()] = L'\0';
     return static_cast<DWORD>(folder.size());
 }
-
-int _wcsicmp(LPCWSTR a, LPCWSTR b) {
-    auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    for (;; ++a, ++b) {
-        const wchar_t ca = fold(*a);
-        const wchar_t cb = fold(*b);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == L'\0')
-            return 0;
-    }
-}

@@ -179,6 +179,8 @@ WIN_API void SetLastError(DWORD error);
 // Modules. A module is loaded once per process and counted; a library that carries a
 // module entry (the dialog library's application object) has it called on the first load
 // and the last free, and a false answer at load makes the load fail.
+// A bare name (no folder) is looked for in the program's folder (as GetModuleFileNameW(null)
+// answers it), then in the current folder.
 WIN_API HMODULE LoadLibraryW(LPCWSTR path);
 WIN_API BOOL FreeLibrary(HMODULE module);
 WIN_API FARPROC GetProcAddress(HMODULE module, LPCSTR name);
@@ -189,9 +191,6 @@ WIN_API HMODULE GetModuleHandleW(LPCWSTR name);
 // Paths. Both "/" and "\" separate folders.
 WIN_API errno_t _wsplitpath_s(LPCWSTR path, LPWSTR drive, std::size_t drive_size, LPWSTR dir, std::size_t dir_size,
                               LPWSTR fname, std::size_t fname_size, LPWSTR ext, std::size_t ext_size);
-// Compares two texts without regard to the case of the letters A to Z (the run time's "C"
-// locale): less than, equal to or greater than 0.
-WIN_API int _wcsicmp(LPCWSTR a, LPCWSTR b);
 WIN_API errno_t _wmakepath_s(LPWSTR path, std::size_t size, LPCWSTR drive, LPCWSTR dir, LPCWSTR fname, LPCWSTR ext);
 
 // Resources of a module: its string table and its version record.
@@ -226,6 +225,8 @@ WIN_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
 // The calling thread waits for the given milliseconds.
 WIN_API void Sleep(DWORD milliseconds);
+// The C runtime's wide comparison without regard to case (below, equal to or above 0).
+WIN_API int _wcsicmp(const wchar_t* a, const wchar_t* b);
 
 // Message boxes go to a replaceable sink (see win::set_message_box_sink).
 WIN_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

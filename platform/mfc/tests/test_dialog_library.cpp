@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/afxdlgs.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win/user_actions.h"
 
@@ -167,6 +168,81 @@ TEST_F(Dialog_Library, AMissingTemplateAnswersMinusOne) {
     EXPECT_EQ(dialog.DoModal(), -1);
 }
 
+// A dialog whose "Ask" button runs a file dialog, as Export and Import do.
+class CFileChoosingDialog : public CDialog {
+public:
+    CFileChoosingDialog() : CDialog(CONTROLS_DIALOG) {}
+    BOOL open = FALSE;
+    DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    INT_PTR answer = 0;
+    CString path, name, extension, folder;
+
+protected:
+    afx_msg void OnBnClickedAsk() {
+        CFileDialog dialog(open, L"px_", open ? L"*.px_" : L"orvel4850.px_", flags,
+                           L"Advanced Definitions (orvel4850.px_)|*.px_||");
+        dialog.m_ofn.lpstrInitialDir = L"c:\\";
+        dialog.m_ofn.lpstrTitle = L"Select Folder";
+        answer = dialog.DoModal();
+        path = dialog.GetPathName();
+        name = dialog.GetFileName();
+        extension = dialog.GetFileExt();
+        folder = dialog.GetFolderPath();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFileChoosingDialog, CDialog)
+    ON_BN_CLICKED(ASK, &CFileChoosingDialog::OnBnClickedAsk)
+END_MESSAGE_MAP()
+
+TEST_F(Dialog_Library, FileDialogHandsOverItsSettingsAndTheChosenPathOfAnyLength) {
+    const std::wstring long_folder = L"/data/" + std::wstring(1500, L'd');
+    for (const std::wstring& chosen : {std::wstring(L"/data/My.PX_"), long_folder + L"/settings.px_"}) {
+        win::reset_user_actions();
+        CFileChoosingDialog dialog;
+        win::queue_actions({User_Action::click(ASK), User_Action::choose_file(chosen), User_Action::press(win::Dialog_Key::ok)});
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.answer, IDOK);
+        EXPECT_EQ(dialog.path, chosen.c_str());
+        const auto shown = win::shown_file_dialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].save);
+        EXPECT_EQ(shown[0].struct_size, sizeof(OPENFILENAMEW));
+        EXPECT_EQ(shown[0].default_extension, L"px_");
+        EXPECT_EQ(shown[0].initial_name, L"orvel4850.px_");
+        EXPECT_EQ(shown[0].flags, 6u);
+        EXPECT_EQ(shown[0].filter, (std::vector<std::wstring>{L"Advanced Definitions (orvel4850.px_)", L"*.px_"}));
+        EXPECT_EQ(shown[0].initial_folder, L"c:\\");
+        EXPECT_EQ(shown[0].title, L"Select Folder");
+        EXPECT_NE(shown[0].owner, nullptr);
+    }
+    CFileChoosingDialog dialog;
+    win::reset_user_actions();
+    win::queue_actions({User_Action::click(ASK), User_Action::choose_file(L"/data/My.PX_"), User_Action::press(win::Dialog_Key::ok)});
+    dialog.DoModal();
+    EXPECT_EQ(dialog.name, L"My.PX_");
+    EXPECT_EQ(dialog.extension, L"PX_");
+    EXPECT_EQ(dialog.folder, L"/data");
+}
+
+TEST_F(Dialog_Library, AnOpenDialogForAFileThatMustExistRefusesAMissingOne) {
+    CFileChoosingDialog dialog;
+    dialog.open = TRUE;
+    dialog.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    win::queue_actions({User_Action::click(ASK), User_Action::choose_file(L"/no/such/folder/orvel4850.px_"),
+                        User_Action::press(win::Dialog_Key::ok)});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.answer, IDCANCEL);
+    ASSERT_TRUE(win::script_failure());
+    EXPECT_EQ(win::script_failure()->reason, L"the file must exist and does not");
+    // Cancel answers nothing.
+    win::reset_user_actions();
+    win::queue_actions({User_Action::click(ASK), User_Action::cancel_file_dialog(), User_Action::press(win::Dialog_Key::ok)});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.answer, IDCANCEL);
+}
+
 TEST(CString_Text, FormatTakesWideTextsAndBuffersTakeWrittenText) {
     CString text;
     text.Format(L"%d %s %c|%5.1f|%%", -7, L"wide", L'w', 2.25);
@@ -178,6 +254,9 @@ TEST(CString_Text, FormatTakesWideTextsAndBuffersTakeWrittenText) {
     EXPECT_EQ(CString(L"Orvel4850.PX_").CompareNoCase(L"orvel4850.px_"), 0);
     EXPECT_LT(CString(L"a").Compare(L"b"), 0);
     EXPECT_EQ(CString(L"abcdef").Mid(2, 3), L"cde");
+    EXPECT_EQ(_wcsicmp(L"C:\\Temp\\", L"c:\\temp\\"), 0);
+    EXPECT_LT(_wcsicmp(L"abc", L"ABD"), 0);
+    EXPECT_GT(_wcsicmp(L"abcd", L"ABC"), 0);
 }
 
 }  // namespace
