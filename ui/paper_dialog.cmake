@@ -1,7 +1,5 @@
-# The Paper Config dialog's rules, the cartridge-option rule and the file work of Export
-# and Import.
+# The Paper Config dialog and its rules, and the file work of Export and Import.
 target_sources(raster_driver PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/cartridge_option_rule.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/definition_transfer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/dlg_detail_setting.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/paper_config_defaults.cpp
@@ -12,7 +10,6 @@ raster_add_test(paper_config_rule_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/definition_text_test_support.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_paper_config_rules.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_definition_transfer.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_cartridge_option_rule.cpp
   LIBS raster_driver)
 
 # The Paper Config dialog driven through the user-action source; the test program carries
