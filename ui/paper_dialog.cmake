@@ -29,6 +29,7 @@ raster_add_test(custom_settings_control_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/definition_text_test_support.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/custom_settings_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_controls.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_transfer.cpp
   LIBS raster_driver)
 raster_add_resources(custom_settings_control_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
 add_dependencies(custom_settings_control_tests plugin_stand_in_driver)
