@@ -10,7 +10,9 @@
 #include "host/plot_config.h"
 #include "host/plot_config_writer.h"
 #include "host/plot_setup.h"
+#include "host/png_file.h"
 #include "platform/host/host_interface.h"
+#include "platform/win/gdi.h"
 #include "platform/win/user_actions.h"
 
 namespace {
@@ -44,9 +46,10 @@ std::optional<Configure_Input> load_input(const Configure_Options& options)
     }
 }
 
-// The dialogs as they stood when they closed, in closing order.
+// A dialog as it stood when it closed: its controls, and its picture when one is asked for.
 struct Closed_Dialog {
     std::string report;
+    win::Bitmap_Pixels picture;
 };
 
 // What the user saw and did, in order: dialogs opening and closing, message boxes, file
@@ -82,6 +85,37 @@ void print_custom_items(const HT_Plotter_Definition& definition)
     }
 }
 
+// FILE.png for the last dialog to close (the Custom Properties dialog), FILE-1.png,
+// FILE-2.png, ... for those that closed before it.
+std::string picture_path(const std::string& path, std::size_t index, std::size_t count)
+{
+    if (index + 1 == count)
+        return path;
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t stem_end = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, stem_end) + "-" + std::to_string(index + 1) + path.substr(stem_end);
+}
+
+void write_picture(const std::string& path, const win::Bitmap_Pixels& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        throw Png_Error(path + ": the dialog has no picture");
+    Png_Writer writer;
+    writer.open(path, picture.width, picture.height);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF pixel = picture.at(x, y);
+            row[3 * x] = static_cast<std::uint8_t>(pixel & 0xFF);
+            row[3 * x + 1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
+            row[3 * x + 2] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+        }
+        writer.write_row(row.data());
+    }
+    writer.finish();
+}
+
 // The working definitions file of the driver's dialog: "orvel4850.px_" in the temp folder.
 std::string working_file_path()
 {
@@ -97,16 +131,17 @@ struct Dialog_Run {
     std::vector<Closed_Dialog> closed;
 };
 
-Dialog_Run run_dialog(HT_Plotter_Definition& definition, const std::vector<win::User_Action>& actions)
+Dialog_Run run_dialog(HT_Plotter_Definition& definition, const std::vector<win::User_Action>& actions,
+                      bool pictures)
 {
     Dialog_Run run;
     win::reset_user_actions();
     win::queue_actions(actions);
     // Message boxes are answered by the script here, not shown on standard error.
     win::Message_Box_Sink previous_sink = win::set_message_box_sink({});
-    win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([&run](HWND dialog) {
+    win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([&run, pictures](HWND dialog) {
         if (const win::Window_State* state = win::window_state(dialog))
-            run.closed.push_back({dialog_report(*state)});
+            run.closed.push_back({dialog_report(*state), pictures ? win::draw_dialog(dialog) : win::Bitmap_Pixels{}});
     });
     const HWND host_window = CreateWindowExW(0, WC_STATICW, L"plothost", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
                                              nullptr, nullptr);
@@ -145,7 +180,7 @@ int configure_command(const Configure_Options& options)
         if (!definition)
             throw Setup_Error("the driver made no plotter definition");
         apply_plot_config(*definition, input->config);
-        run = run_dialog(*definition, input->actions);
+        run = run_dialog(*definition, input->actions, !options.picture.empty());
     } catch (const HT_Exception& error) {
         report(error_report(error));
         return CONFIGURE_EXIT_FAILED;
@@ -156,6 +191,9 @@ int configure_command(const Configure_Options& options)
     } catch (const Setup_Error& error) {
         report(error.what());
         return CONFIGURE_EXIT_BAD_INPUT;
+    } catch (const std::exception& error) {
+        report(error.what());
+        return CONFIGURE_EXIT_FAILED;
     }
 
     if (!options.script && !run.closed.empty())
@@ -168,6 +206,21 @@ int configure_command(const Configure_Options& options)
     win::forget_windows();
     std::fflush(stdout);
 
+    // The pictures are drawn also when the run stopped early: they show where it stood.
+    bool picture_written = true;
+    if (!options.picture.empty()) {
+        try {
+            for (std::size_t i = 0; i < run.closed.size(); ++i) {
+                const std::string path = picture_path(options.picture, i, run.closed.size());
+                write_picture(path, run.closed[i].picture);
+                std::printf("picture: %s (%d x %d pixels)\n", path.c_str(), run.closed[i].picture.width,
+                            run.closed[i].picture.height);
+            }
+        } catch (const Png_Error& error) {
+            report(error.what());
+            picture_written = false;
+        }
+    }
     if (const std::optional<win::Script_Failure> failure = win::script_failure()) {
         report(*options.script + ": actions[" + std::to_string(failure->index) + "] (" + text(failure->action) +
                "): " + text(failure->reason) + "; the dialog ended as Cancel and nothing was written");
@@ -177,6 +230,8 @@ int configure_command(const Configure_Options& options)
         report(*options.script + ": the actions ran out before the dialog ended; it ended as Cancel");
         return CONFIGURE_EXIT_RAN_OUT;
     }
+    if (!picture_written)
+        return CONFIGURE_EXIT_NOT_WRITTEN;
     if (!options.write_config.empty()) {
         HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition->get_plotter_configuration();
         HT_Smart_Pointer<HT_Custom_Configurations> items = configuration->get_custom_configuration();

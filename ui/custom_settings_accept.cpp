@@ -48,7 +48,9 @@ void CDlgCustomSettings::OnOK()
         return;
     ExportAllowed = 1;
     WriteCurrentItems();
-    StoreSectionValues(m_nPaperType, m_fResolution, m_nCartridgeOption, m_nGamma, m_nBidirectional,
+    // A resolution other than 360 and 720 (the items shown are the 720 ones) keeps its values
+    // in the 720 section, so that the file carries what the items do.
+    StoreSectionValues(m_nPaperType, SectionResolution(), m_nCartridgeOption, m_nGamma, m_nBidirectional,
                        CurrentPaperConfig.inkdensity, CurrentPaperConfig.delaytime, CurrentPaperConfig.feedoffset,
                        CurrentPaperConfig.vacuum, CurrentPaperConfig.adjustmode, CurrentPaperConfig.paperthick);
     WriteWorkingDefinitions();

@@ -103,6 +103,8 @@ void CDlgCustomSettings::DoDataExchange(CDataExchange* exchange)
 
 bool CDlgCustomSettings::AtResolution360() const { return m_fResolution == 360.0f; }
 
+float CDlgCustomSettings::SectionResolution() const { return AtResolution360() ? 360.0f : 720.0f; }
+
 BEGIN_MESSAGE_MAP(CDlgCustomSettings, CDialog)
     ON_BN_CLICKED(1003, &CDlgCustomSettings::OnBnClickedHelp)
     ON_WM_HELPINFO()

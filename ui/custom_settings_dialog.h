@@ -81,6 +81,9 @@ protected:
 
     // True when the dialog shows the 360 set of values: m_fResolution is exactly 360.0.
     bool AtResolution360() const;
+    // The resolution of the definitions' section that holds the shown values: 360.0 or 720.0
+    // (any resolution but exactly 360 shows and keeps the 720 set).
+    float SectionResolution() const;
     // Enables or disables the control of that id; nothing when the dialog has none.
     void EnableControl(int id, BOOL enable);
     // Enables 1005, the three "Apply" checks and the six colour lists from m_bChangeColor,

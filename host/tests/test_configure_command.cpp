@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/png_file.h"
 #include "host/pwg_reader.h"
 #include "host/tests/run_plothost.h"
 #include "tests/temporary_folder.h"
@@ -224,6 +225,30 @@ TEST(Configure_Command, MessageBoxesAreAnsweredByTheScriptAndShown)
     EXPECT_LT(box, answer) << result.output;
     EXPECT_LT(answer, end) << result.output;
     EXPECT_EQ(folder.read("orvel4850.px_").substr(0, 19), "<orvel>\n  <basic>\n ");
+}
+
+// The picture shows the dialog as it closed: the swatches of the colours chosen.
+TEST(Configure_Command, DrawsTheDialogAsItClosed)
+{
+    Configure_Folder folder;
+    folder.write("plot.json", poster_card_config().dump());
+    folder.write("actions.json", R"([{"select": 1004, "row": 1}, {"select": 1008, "row": 5}, {"click": 1}])");
+    const Run_Result result = folder.plothost("configure plot.json --script actions.json --picture dialog.png");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "picture: dialog.png")) << result.output;
+    const Rgba_Image picture = read_png((folder.path / "dialog.png").string());
+    int red = 0, blue = 0;
+    for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+        const int r = picture.pixels[i], g = picture.pixels[i + 1], b = picture.pixels[i + 2];
+        red += r == 255 && g == 0 && b == 0;
+        blue += r == 0 && g == 0 && b == 255;
+    }
+    EXPECT_GT(red, 50);   // the Red swatch of 1004
+    EXPECT_GT(blue, 50);  // the Blue swatch of 1008
+
+    const Run_Result unwritable =
+        folder.plothost("configure plot.json --script actions.json --picture no-such-folder/dialog.png");
+    EXPECT_EQ(unwritable.status, 5) << unwritable.output;
 }
 
 TEST(Configure_Command, HelpExplainsTheCommandAndItsScript)

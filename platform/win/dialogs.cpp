@@ -19,9 +19,11 @@ using win::detail::window_lock;
 constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
 constexpr WORD DC_HASDEFID = 0x534B;
 
-// The dialog's base units: the fixed font's average character is 6 x 12 pixels, so 4
-// horizontal dialog units are 6 pixels and 8 vertical ones 12 pixels.
-constexpr int BASE_UNIT_X = 6;
+// The dialog's base units: 4 horizontal dialog units are 8 pixels and 8 vertical ones 12
+// pixels, the height of the fixed font. Its characters are 6 pixels wide, wider than the
+// average of the proportional font the templates were laid out for, so the width gets room
+// to spare for the texts to fit.
+constexpr int BASE_UNIT_X = 8;
 constexpr int BASE_UNIT_Y = 12;
 
 std::optional<win::detail::Dialog_Template> load_template(HINSTANCE module, UINT id) {

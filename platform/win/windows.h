@@ -35,6 +35,7 @@ typedef char* LPSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
+typedef int* LPINT;
 typedef int errno_t;
 
 typedef void* HANDLE;

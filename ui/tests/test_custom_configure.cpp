@@ -5,6 +5,7 @@
 #include "platform/host/host_interface.h"
 #include "platform/mfc/afxwin.h"
 #include "shared/custom_config_keys.h"
+#include "ui/custom_settings_dialog.h"
 #include "ui/tests/custom_settings_fixture.h"
 
 using win::User_Action;
@@ -67,6 +68,32 @@ TEST_F(Custom_Configure, RunsOnTheHostsWindowAndLeavesItAsItWas)
     EXPECT_TRUE(IsWindow(host));
     EXPECT_TRUE(IsWindowEnabled(host));
     EXPECT_EQ(CWnd::FromHandlePermanent(host), nullptr);
+    DestroyWindow(host);
+}
+
+// Create makes the dialog modeless from template 101 on the given parent; the other
+// arguments are not used.
+TEST_F(Custom_Configure, CreateMakesTheDialogModeless)
+{
+    declare_printer_items(4, 1);
+    const HWND host = CreateWindowExW(0, WC_STATICW, L"host", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                                      nullptr);
+    CWnd parent;
+    parent.Attach(host);
+    {
+        CDlgCustomSettings dialog(m_definition, nullptr);
+        const RECT ignored{1, 2, 3, 4};
+        ASSERT_TRUE(dialog.Create(L"ignored", L"ignored", 0, ignored, &parent, 77));
+        const win::Window_State* state = win::window_state(dialog.m_hWnd);
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->template_id, 101u);
+        EXPECT_EQ(state->parent, host);
+        EXPECT_FALSE(state->modal);
+        // It opened as the modal dialog does.
+        EXPECT_EQ(win::child_state(dialog.m_hWnd, 1039)->check, BST_CHECKED);
+        dialog.DestroyWindow();
+    }
+    parent.Detach();
     DestroyWindow(host);
 }
 

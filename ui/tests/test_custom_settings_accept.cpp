@@ -56,11 +56,12 @@ TEST_F(Custom_Settings_Accept, WritesBothResolutions)
         float dpi;
         bool shown_is_360;
     };
+    // 600 dpi shows, writes and keeps the 720 set.
     // Heavy matte sheet (1) with the second cartridge option, as the default table holds it.
     const RASTER_Paper_Settings heavy_matte_360 = {1, 1, 0, 0, 0, 0, 0, 2};
     const RASTER_Paper_Settings heavy_matte_720 = {1, 0, 0, 0, 0, 0, 0, 2};
     const RASTER_Paper_Settings shown = {2, 0, -12, 7, 33, 3, 1, 9};
-    for (const Case c : {Case{360.0f, true}, Case{720.0f, false}}) {
+    for (const Case c : {Case{360.0f, true}, Case{720.0f, false}, Case{600.0f, false}}) {
         declare_printer_items(1, 1);
         fs::remove(m_temp.path / "orvel4850.px_");
         set_res_color_mem(256, c.dpi);

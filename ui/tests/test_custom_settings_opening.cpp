@@ -224,6 +224,8 @@ TEST_F(Custom_Settings_Opening, ThePaperTypeDecidesTheCartridgeOptions)
         {3, 2, {true, true, true}, 2},
         {3, 7, {true, true, true}, 0},   // outside 0 to 2: the paper type's first allowed option
         {4, -1, {false, false, true}, 2},
+        {12, 1, {true, true, true}, 1},  // paper types outside 0 to 11: no row, every option
+        {-3, 2, {true, true, true}, 2},
     };
     declare_printer_items();
     for (const Case& c : cases) {
@@ -236,7 +238,9 @@ TEST_F(Custom_Settings_Opening, ThePaperTypeDecidesTheCartridgeOptions)
             EXPECT_EQ(radio.check, option == c.checked ? BST_CHECKED : BST_UNCHECKED)
                 << c.paper_type << "/" << c.option << " radio " << option;
         }
-        EXPECT_EQ(control(controls, 1002).selection, c.paper_type);
+        const bool listed = c.paper_type >= 0 && c.paper_type < 12;
+        EXPECT_EQ(control(controls, 1002).selection, listed ? c.paper_type : -1);
+        EXPECT_EQ(item_value(RASTER_KEY_PAPER_KIND), c.paper_type);
         EXPECT_EQ(item_value(RASTER_KEY_CARTRIDGE_OPTION), c.checked) << c.paper_type << "/" << c.option;
     }
 }

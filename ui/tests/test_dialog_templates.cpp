@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/win/dialogs.h"
+#include "platform/win/gdi.h"
 
 namespace {
 
@@ -190,6 +194,23 @@ TEST_P(Dialog_Templates, EveryControlAsTheDialogsTableGivesIt) {
         EXPECT_EQ(control->height, expected.height);
         EXPECT_EQ(control->style & expected.extra_style, expected.extra_style);
         expect_kind(*control, expected.kind);
+    }
+
+    // Its picture: the dialog's pixels (2 a dialog unit across, 1.5 down) inside a 3-pixel
+    // border under an 18-pixel caption.
+    const win::Bitmap_Pixels picture = win::draw_dialog(dialog);
+    EXPECT_EQ(picture.width, c.width * 2 + 6);
+    EXPECT_EQ(picture.height, c.height * 12 / 8 + 24);
+    if (const char* folder = std::getenv("DIALOG_PICTURES")) {  // to look at it
+        const std::string path = std::string(folder) + "/template_" + std::to_string(c.id) + ".ppm";
+        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+            std::fprintf(file, "P6 %d %d 255\n", picture.width, picture.height);
+            for (COLORREF pixel : picture.pixels) {
+                const unsigned char rgb[3] = {GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+            std::fclose(file);
+        }
     }
     DestroyWindow(dialog);
 }
