@@ -34,24 +34,31 @@ bool table_entry_is(int i, const Rgb& color)
 
 void set_table_entry(int i, const Rgb& color) { raster_index_rgb_table[i] = {color.r, color.g, color.b}; }
 
+Rgb as_rgb(const RASTER_Index_Rgb& entry)
+{
+    return {static_cast<std::uint8_t>(entry.r), static_cast<std::uint8_t>(entry.g), static_cast<std::uint8_t>(entry.b)};
+}
+
 bool configured_in_grey(const HT_Plotter_Definition* definition)
 {
     HT_Smart_Pointer<HT_ResColorMem> depth = raster_configured_color_depth(definition);
     return depth && depth->get_color_depth() < 0;
 }
 
-// Every palette colour as its grey level (R x 30 + G x 59 + B x 11) / 100; greys stay as they are.
+// A colour as a grey page prints it: its grey level (R x 30 + G x 59 + B x 11) / 100; greys
+// stay as they are.
+RASTER_Index_Rgb grey_of(const Rgb& c)
+{
+    if (c.r == c.g && c.g == c.b)
+        return {c.r, c.g, c.b};
+    const int v = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
+    return {v, v, v};
+}
+
 void fill_grey_table(const HT_Palette& palette)
 {
-    for (int i = 0; i < PALETTE_SIZE; ++i) {
-        const Rgb c = palette_color(palette, i);
-        if (c.r == c.g && c.g == c.b) {
-            set_table_entry(i, c);
-        } else {
-            const int v = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
-            raster_index_rgb_table[i] = {v, v, v};
-        }
-    }
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        raster_index_rgb_table[i] = grey_of(palette_color(palette, i));
 }
 
 // Every palette colour as it stands, except those a substitution replaces: they keep the
@@ -135,9 +142,12 @@ void find_substitution_indices(RASTER_Driver& device)
         if (compare < 0)
             continue;
         index[RASTER_Driver::COMPARE_INDEX_1 + k] = compare;
-        int swap = highest_table_index_of(device.m_swap_rgb[k]);
+        // The table of a grey page holds grey levels only: a replacement colour goes in as its
+        // grey level, so that the page the engine is told is grey stays grey.
+        const Rgb swap_color = raster_palette_grey ? as_rgb(grey_of(device.m_swap_rgb[k])) : device.m_swap_rgb[k];
+        int swap = highest_table_index_of(swap_color);
         if (swap < 0) {
-            set_table_entry(compare, device.m_swap_rgb[k]);
+            set_table_entry(compare, swap_color);
             swap = compare;
         }
         index[RASTER_Driver::SWAP_INDEX_1 + k] = swap;

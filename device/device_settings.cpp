@@ -41,10 +41,10 @@ RASTER_Driver::Rgb as_color(std::uint32_t value)
             static_cast<std::uint8_t>((value >> 16) & 0xFF)};
 }
 
-// A replacement colour of white is stored as black.
+// A replacement colour of white (the whole value 0xFFFFFF) is stored as black.
 RASTER_Driver::Rgb as_swap_color(std::uint32_t value)
 {
-    return (value & 0xFFFFFFu) == 0xFFFFFFu ? RASTER_Driver::Rgb{} : as_color(value);
+    return value == 0xFFFFFFu ? RASTER_Driver::Rgb{} : as_color(value);
 }
 
 // Each setting held as a plain 32-bit value, in reading order, with the member it goes to.

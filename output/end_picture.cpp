@@ -2,6 +2,10 @@
 // rows per band, to the plotter output. With several copies to the device, the engine output
 // of the first copy is also kept in the copies spool file, chunk by chunk, and sent again for
 // every further copy. The spool status window shows the progress.
+//
+// The spool file has a fixed name in the output folder, so two plots started from one folder
+// would write into each other's copies: a job holds the file under an exclusive lock from
+// before it empties it until its last copy is out, and a second job waits for it.
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +36,10 @@ constexpr const wchar_t* SPOOL_FILE_NAME = L"orvel.cpy";
 constexpr const wchar_t* ENGINE_LIBRARY = L"QRNMOD12.DLL";
 constexpr std::int32_t CHUNK_TABLE_RESERVE = 10;
 constexpr std::int32_t ENGINE_PIXEL_BYTES = 4;
+// How often a job waiting for the spool file held by another one looks again.
+constexpr DWORD SPOOL_LOCK_RETRY_MS = 100;
+// The largest piece read from the spool file, or sent from it, in one call.
+constexpr std::int64_t SPOOL_READ_PIECE = 1 << 30;
 
 // Where the output goes: the host's plot-to-file name, split into its parts.
 struct Output_Path {
@@ -95,15 +103,6 @@ std::wstring engine_error_text(std::int32_t code) {
     return text;
 }
 
-// Closes the chunk being filled: the next one starts empty behind it.
-void close_spool_chunk() {
-    if (!raster_spool_chunk_sizes)
-        return;
-    raster_spool_closed_bytes += raster_spool_chunk_sizes[raster_spool_chunk_index];
-    ++raster_spool_chunk_index;
-    raster_spool_chunk_sizes[raster_spool_chunk_index] = 0;
-}
-
 // Counts rows (then chunks) and moves the copies bar each time the count reaches one
 // hundredth of all rows of all copies.
 class Copies_Progress {
@@ -142,17 +141,17 @@ private:
     std::int32_t bits_per_pixel() const;
     void open_output();
     bool start_rows();
-    void set_up_spool(const Output_Path& output);
+    bool set_up_spool(const Output_Path& output);
+    bool lock_spool_file(HANDLE file);
     void start_engine_job();
     void send_page();
     void send_band(std::int32_t first_row, std::int32_t rows);
     void finish_engine_job();
     void replay_copies();
     void replay_copy(std::vector<std::uint8_t>& buffer, bool& aborted);
-    void send_last_chunk(std::vector<std::uint8_t>& buffer);
-    bool read_spool(std::vector<std::uint8_t>& buffer, std::int32_t bytes);
+    bool read_spool(std::vector<std::uint8_t>& buffer, std::int64_t bytes);
+    void send_spooled(const std::vector<std::uint8_t>& buffer, std::int64_t bytes);
     void verify_spool_file();
-    std::int32_t spooled_bytes() const;
 
     [[noreturn]] void fail(int string_id, const std::wstring& detail);
     void release_everything();
@@ -165,6 +164,9 @@ private:
     RASTER_Driver& m_device;
     Engine_Library m_engine;
     RASTER_Engine_Job_Handle m_job = nullptr;
+    // The copies spool file, held (and locked) from its set-up to the end of the job.
+    HANDLE m_spool = nullptr;
+    std::wstring m_spool_path;
     bool m_output_open = false;
     bool m_status_open = false;
     std::unique_ptr<Imaging::RowProvider> m_rows;
@@ -197,7 +199,8 @@ void Print_Job::run() {
     open_output();
     if (!start_rows())
         return;
-    set_up_spool(output);
+    if (!set_up_spool(output))
+        return;
     start_engine_job();
 
     // Room for two converted rows, the second behind the first row the engine takes.
@@ -234,30 +237,56 @@ bool Print_Job::start_rows() {
     return true;
 }
 
-void Print_Job::set_up_spool(const Output_Path& output) {
+// False when the plot was aborted while another job held the spool file: nothing is sent.
+bool Print_Job::set_up_spool(const Output_Path& output) {
     raster_spool_file = nullptr;
     raster_spool_chunk_sizes = nullptr;
     if (m_device.m_copy_count < 2)
-        return;
+        return true;
     // Copies to a named file are not made: the file holds one page.
     if (output.has_file_name) {
         m_device.m_copy_count = 1;
-        return;
+        return true;
     }
-    const std::wstring path = output.folder + SPOOL_FILE_NAME;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_spool_path = output.folder + SPOOL_FILE_NAME;
+    // Opened without emptying it: while another job holds it, its bytes are that job's copies.
+    HANDLE file = CreateFileW(m_spool_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE || file == nullptr)
-        fail(IDS_ERR_TEMP_FILE, path);
+        fail(IDS_ERR_TEMP_FILE, m_spool_path);
+    m_spool = file;
+    if (!lock_spool_file(file)) {
+        release_everything();
+        return false;
+    }
+    // Emptied once it is this job's (an earlier job's copies may still be in it).
+    if (raster_spool_file_size(file) != 0 &&
+        (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER || !SetEndOfFile(file)))
+        fail(IDS_ERR_TEMP_FILE, m_spool_path);
     raster_spool_file = file;
     const std::int32_t entries = std::max(m_device.m_raster_height, 0) + CHUNK_TABLE_RESERVE;
-    raster_spool_chunk_sizes = new (std::nothrow) std::int32_t[static_cast<std::size_t>(entries)];
+    raster_spool_chunk_sizes = new (std::nothrow) std::int64_t[static_cast<std::size_t>(entries)];
     if (!raster_spool_chunk_sizes)
         fail(IDS_ERR_MEMORY_ALLOCATION, L"raster_spool_chunk_sizes");
     raster_spool_chunk_index = 0;
     raster_spool_largest_chunk = 0;
     raster_spool_closed_bytes = 0;
     raster_spool_chunk_sizes[0] = 0;
+    return true;
+}
+
+// Waits while another job holds the spool file; false when the plot is aborted meanwhile.
+bool Print_Job::lock_spool_file(HANDLE file) {
+    for (;;) {
+        OVERLAPPED whole_file{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole_file))
+            return true;
+        if (GetLastError() != ERROR_LOCK_VIOLATION)
+            fail(IDS_ERR_TEMP_FILE, m_spool_path);
+        if (m_device.is_plot_aborted())
+            return false;
+        Sleep(SPOOL_LOCK_RETRY_MS);
+    }
 }
 
 void Print_Job::start_engine_job() {
@@ -294,7 +323,7 @@ void Print_Job::send_page() {
     const std::size_t second_row_offset =
         static_cast<std::size_t>(std::max(m_device.m_engine_row_width, 0)) * ENGINE_PIXEL_BYTES;
     Copies_Progress copies(page_rows, m_device.m_copy_count);
-    close_spool_chunk();  // chunk 0: the output of InitJob and InitPage
+    raster_spool_close_chunk();  // chunk 0: the output of InitJob and InitPage
 
     std::int32_t rows_sent = 0;
     bool first_row_waiting = false;
@@ -314,11 +343,13 @@ void Print_Job::send_page() {
             rows_sent += 2;
         }
         first_row_waiting = !first_row_waiting;
-        close_spool_chunk();
+        raster_spool_close_chunk();
     }
-    if (first_row_waiting)
+    // A last row alone goes as a one-row band, in a chunk of its own.
+    if (first_row_waiting) {
         send_band(page_rows - 1, 1);
-    close_spool_chunk();
+        raster_spool_close_chunk();
+    }
 }
 
 void Print_Job::send_band(std::int32_t first_row, std::int32_t rows) {
@@ -340,30 +371,19 @@ void Print_Job::finish_engine_job() {
     m_job = nullptr;
     free_engine();
     m_rows.reset();
-    close_spool_file();
-}
-
-std::int32_t Print_Job::spooled_bytes() const {
-    return raster_spool_closed_bytes + raster_spool_chunk_sizes[raster_spool_chunk_index];
+    raster_spool_file = nullptr;  // the file itself stays held for the copies
 }
 
 void Print_Job::replay_copies() {
-    if (!raster_spool_chunk_sizes)
+    if (!raster_spool_chunk_sizes || !m_spool)
         return;
     std::vector<std::uint8_t> buffer;
     if (raster_spool_largest_chunk > 0) {
         try {
             buffer.resize(static_cast<std::size_t>(raster_spool_largest_chunk));
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
             fail(IDS_ERR_MEMORY_ALLOCATION, L"copies buffer");
         }
-    }
-    const std::wstring path = output_path_of(m_device.plotter_definition()).folder + SPOOL_FILE_NAME;
-    raster_spool_file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raster_spool_file == INVALID_HANDLE_VALUE) {
-        raster_spool_file = nullptr;
-        fail(IDS_ERR_TEMP_FILE, path);
     }
     verify_spool_file();
 
@@ -376,45 +396,51 @@ void Print_Job::replay_copies() {
 
 // A spool file that did not take all of the first copy's output cannot give the others.
 void Print_Job::verify_spool_file() {
-    const DWORD size = GetFileSize(raster_spool_file, nullptr);
-    if (size == INVALID_FILE_SIZE || static_cast<std::int64_t>(size) != spooled_bytes())
+    if (raster_spool_file_size(m_spool) != raster_spool_counted_bytes())
         fail(IDS_ERR_TEMP_FILE, SPOOL_FILE_NAME);
 }
 
+// Only whole copies reach the printer: an abort noticed during a copy lets that copy finish
+// from the spool file (its bytes are all there) and stops the copies after it.
 void Print_Job::replay_copy(std::vector<std::uint8_t>& buffer, bool& aborted) {
     Copies_Progress copies(m_device.m_raster_height, m_device.m_copy_count);
-    SetFilePointer(raster_spool_file, 0, nullptr, FILE_BEGIN);
+    if (SetFilePointer(m_spool, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        fail(IDS_ERR_TEMP_FILE, SPOOL_FILE_NAME);
     raster_spool_status_restart_rows(raster_spool_chunk_index);
     for (std::int32_t chunk = 0; chunk <= raster_spool_chunk_index; ++chunk) {
-        if (m_device.is_plot_aborted()) {
-            send_last_chunk(buffer);
+        if (!aborted && m_device.is_plot_aborted())
             aborted = true;
-            return;
-        }
         raster_spool_status_row_step();
         copies.count();
-        const std::int32_t bytes = raster_spool_chunk_sizes[chunk];
+        const std::int64_t bytes = raster_spool_chunk_sizes[chunk];
         if (!read_spool(buffer, bytes))
             fail(IDS_ERR_TEMP_FILE, SPOOL_FILE_NAME);
-        if (raster_current_output_driver && bytes > 0)
-            m_device.write_to_plotter(buffer.data(), bytes);
+        if (raster_current_output_driver)
+            send_spooled(buffer, bytes);
     }
 }
 
-// The last chunk holds the engine's end of job, which the printer needs even after an abort.
-void Print_Job::send_last_chunk(std::vector<std::uint8_t>& buffer) {
-    SetFilePointer(raster_spool_file, raster_spool_closed_bytes, nullptr, FILE_BEGIN);
-    const std::int32_t bytes = raster_spool_chunk_sizes[raster_spool_chunk_index];
-    if (read_spool(buffer, bytes) && raster_current_output_driver && bytes > 0)
-        m_device.write_to_plotter(buffer.data(), bytes);
+void Print_Job::send_spooled(const std::vector<std::uint8_t>& buffer, std::int64_t bytes) {
+    for (std::int64_t done = 0; done < bytes;) {
+        const std::int64_t piece = std::min(bytes - done, SPOOL_READ_PIECE);
+        m_device.write_to_plotter(buffer.data() + done, static_cast<std::int32_t>(piece));
+        done += piece;
+    }
 }
 
-bool Print_Job::read_spool(std::vector<std::uint8_t>& buffer, std::int32_t bytes) {
+bool Print_Job::read_spool(std::vector<std::uint8_t>& buffer, std::int64_t bytes) {
     if (bytes <= 0)
         return true;
-    DWORD read = 0;
-    return ReadFile(raster_spool_file, buffer.data(), static_cast<DWORD>(bytes), &read, nullptr) &&
-           read == static_cast<DWORD>(bytes);
+    if (static_cast<std::uint64_t>(bytes) > buffer.size())
+        return false;
+    for (std::int64_t done = 0; done < bytes;) {
+        const auto piece = static_cast<DWORD>(std::min(bytes - done, SPOOL_READ_PIECE));
+        DWORD read = 0;
+        if (!ReadFile(m_spool, buffer.data() + done, piece, &read, nullptr) || read != piece)
+            return false;
+        done += piece;
+    }
+    return true;
 }
 
 void Print_Job::fail(int string_id, const std::wstring& detail) {
@@ -435,9 +461,11 @@ void Print_Job::release_everything() {
     end_status_window();
 }
 
+// Closing the file also lets a job waiting for it go on.
 void Print_Job::close_spool_file() {
-    if (raster_spool_file)
-        CloseHandle(raster_spool_file);
+    if (m_spool)
+        CloseHandle(m_spool);
+    m_spool = nullptr;
     raster_spool_file = nullptr;
 }
 

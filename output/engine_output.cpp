@@ -3,9 +3,6 @@
 
 #include "output/engine_output.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "device/plot_state.h"
 #include "device/raster_driver.h"
 #include "output/spool_state.h"
@@ -15,14 +12,6 @@ namespace {
 bool spool_file_is_open()
 {
     return raster_spool_file != nullptr && raster_spool_file != INVALID_HANDLE_VALUE;
-}
-
-void count_into_current_chunk(std::int32_t length)
-{
-    std::int32_t& chunk = raster_spool_chunk_sizes[raster_spool_chunk_index];
-    const std::int64_t grown = std::int64_t{chunk} + length;
-    chunk = static_cast<std::int32_t>(std::min<std::int64_t>(grown, std::numeric_limits<std::int32_t>::max()));
-    raster_spool_largest_chunk = std::max(raster_spool_largest_chunk, chunk);
 }
 
 }  // namespace
@@ -39,9 +28,7 @@ std::int32_t RASTER_ENGINE_CALL raster_plotter_engine_output(void* /*context*/, 
     if (spool_file_is_open()) {
         DWORD written = 0;
         WriteFile(raster_spool_file, data, static_cast<DWORD>(length), &written, nullptr);
-        if (raster_spool_chunk_sizes != nullptr) {
-            count_into_current_chunk(length);
-        }
+        raster_spool_count_bytes(length);
     }
     return 1;
 }

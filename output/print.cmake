@@ -28,6 +28,20 @@ target_include_directories(print_end_picture_tests PRIVATE ${CUPS_INCLUDE_DIR})
 raster_add_resources(print_end_picture_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
 add_dependencies(print_end_picture_tests platform_engine platform_engine_components plugin_stand_in_driver)
 
+# Engines that lack one entry point each, for the print job's check of the library.
+set(PRINT_ENGINE_ENTRIES InitJob InitPage BandOut TerminatePage DestroyJob)
+set(entry_number 0)
+foreach(entry IN LISTS PRINT_ENGINE_ENTRIES)
+  math(EXPR entry_number "${entry_number} + 1")
+  add_library(print_engine_without_${entry} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/tests/spy_engine.cpp)
+  set_target_properties(print_engine_without_${entry} PROPERTIES PREFIX "" OUTPUT_NAME QRNMOD12 SUFFIX ".DLL"
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/partial_engines/without_${entry})
+  target_compile_definitions(print_engine_without_${entry} PRIVATE SPY_WITHOUT_ENTRY=${entry_number})
+  add_dependencies(print_end_picture_tests print_engine_without_${entry})
+endforeach()
+target_compile_definitions(print_end_picture_tests PRIVATE
+  PARTIAL_ENGINES_FOLDER="${CMAKE_CURRENT_BINARY_DIR}/partial_engines")
+
 # What the print job hands the engine, seen by an engine that only records it.
 add_library(print_spy_engine MODULE ${CMAKE_CURRENT_SOURCE_DIR}/tests/spy_engine.cpp)
 set_target_properties(print_spy_engine PROPERTIES PREFIX "" OUTPUT_NAME QRNMOD12 SUFFIX ".DLL"

@@ -159,6 +159,12 @@ TEST_F(Begin_Picture, FindsTheSubstitutionIndices) {
          {1, 1, 0}, {C1, C2}, {S, S}, {40, 50, -1, 40, 40, -1, 99}, {{40, S}}},
         {"a compare colour the palette lacks gives no indices", COLORS_256, {}, 1, 0, {1, 0, 1}, {C1, NONE, RED},
          {S, NONE, S}, {-1, -1, 181, -1, -1, 181, 99}, {{181, S}}},
+        // (10, 200, 30) prints as grey (300 + 11800 + 330) / 100 = 124, which the table lacks;
+        // (0, 0, 255) as 28, the grey ramp's entry 221 (and the colour cube's blue below it).
+        {"a grey page writes a replacement colour found nowhere as its grey level", GREYS_256, {{5, C1}}, 1, 0,
+         {1, 0, 0}, {C1}, {{10, 200, 30}}, {5, -1, -1, 5, -1, -1, 99}, {{5, {124, 124, 124}}}},
+        {"a grey page finds a replacement colour by its grey level", GREYS_256, {{5, C1}}, 1, 0, {1, 0, 0}, {C1},
+         {{0, 0, 255}}, {5, -1, -1, 221, -1, -1, 99}, {{5, {1, 1, 1}}, {221, {28, 28, 28}}}},
         {"everything to black takes the lowest black entry", COLORS_256, {}, 1, 1, {0, 0, 0}, {}, {},
          {-1, -1, -1, 99, 99, 99, 0}},
         {"everything to black without a black entry takes index 1", COLORS_256, {{0, WHITE}, {1, WHITE}, {217, WHITE}},

@@ -73,6 +73,33 @@ TEST_F(Device_Establish, TurnsThePrintableAreaIntoDotsAndSizesTheRaster) {
     EXPECT_FALSE(device().plotter_options().fat_dots_as_squares());
 }
 
+// x takes the x resolution and y the y resolution: a 3 to 213 by 3 to 294 mm area gives
+// 43 to 3019 dots across at 360 dpi and 85 to 6038 at 720; 43 to 4167 dots down at 360 and
+// 85 to 8334 at 720.
+TEST_F(Device_Establish, ScalesXAndYEachByItsOwnResolution) {
+    const struct {
+        float x_dpi, y_dpi;
+        std::int32_t dpi, engine_row_width, raster_width, raster_height;
+    } cases[] = {
+        {360.0f, 720.0f, 360, 2976, 2985, 8249},
+        {720.0f, 360.0f, 720, 5953, 5962, 4124},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x_dpi) + " x " + std::to_string(c.y_dpi));
+        host_resolution(COLORS_256, DPI_360)->set_resolution(c.x_dpi, c.y_dpi);
+        set_media(L"P0", L"A4_Roll_Paper_Portrait", HT_Printable_Area{3.0f, 213.0f, 3.0f, 294.0f});
+        configure();
+        establish();
+        const RASTER_Driver& d = device();
+        EXPECT_EQ(d.m_dpi, c.dpi);
+        EXPECT_FLOAT_EQ(d.m_printable_area[1], 213.0f / 25.4f * c.x_dpi);
+        EXPECT_FLOAT_EQ(d.m_printable_area[3], 294.0f / 25.4f * c.y_dpi);
+        EXPECT_EQ(d.m_engine_row_width, c.engine_row_width);
+        EXPECT_EQ(d.m_raster_width, c.raster_width);
+        EXPECT_EQ(d.m_raster_height, c.raster_height);
+    }
+}
+
 TEST_F(Device_Establish, TakesTheAreaAsItStandsForAMediaThatIsNotResolutionBased) {
     host_definition().get_plotter_capabilities()->get_media_capabilities()->descriptions()
         .find(L"Resolution_Based")->set_resolution_flag(0);

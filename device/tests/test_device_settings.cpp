@@ -42,6 +42,7 @@ TEST_F(Device_Settings, FollowTheColourConversionRules) {
     constexpr Rgb ORANGE{255, 128, 0};  // 0x0080FF
     constexpr Rgb BLUE{0, 0, 255};      // 0xFF0000
     constexpr Rgb BLACK{0, 0, 0};
+    constexpr Rgb WHITE{255, 255, 255};
     const Conversion_Case cases[] = {
         {"no items", {}, 0, 0, {0, 0, 0}},
         {"conversion on without any substitution stays off", {on(RASTER_KEY_CHANGE_COLOR)}, 0, 0, {0, 0, 0}},
@@ -59,6 +60,11 @@ TEST_F(Device_Settings, FollowTheColourConversionRules) {
          {on(RASTER_KEY_CHANGE_COLOR), on(SUBSTITUTION_1.convert), {SUBSTITUTION_1.compare, 0xFF0000},
           {SUBSTITUTION_1.swap, 0xFFFFFF}},
          1, 0, {1, 0, 0}, {{0, {BLUE, BLACK}}}},
+        {"only the whole value 0xFFFFFF means white: other bits above it keep the colour bytes",
+         {on(RASTER_KEY_CHANGE_COLOR), on(SUBSTITUTION_1.convert), {SUBSTITUTION_1.compare, 0xFF0000},
+          {SUBSTITUTION_1.swap, -1}, on(SUBSTITUTION_2.convert), {SUBSTITUTION_2.compare, 0x0080FF},
+          {SUBSTITUTION_2.swap, 0x01FFFFFF}},
+         1, 0, {1, 1, 0}, {{0, {BLUE, WHITE}}, {1, {ORANGE, WHITE}}}},
         {"a missing compare colour turns the substitution off, its swap colour is still read",
          {on(RASTER_KEY_CHANGE_COLOR), on(SUBSTITUTION_2.convert), {SUBSTITUTION_2.swap, 0x0080FF}},
          0, 0, {0, 0, 0}, {{1, {BLACK, ORANGE}}}},

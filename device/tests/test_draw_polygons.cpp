@@ -76,6 +76,28 @@ TEST_F(Polytriangle_Test, ThinTrianglesAreDrawnAtLeastAsThickAsTheWeight)
     }
 }
 
+// A triangle as wide as it is high is not wide: a diagonal line from (30, 30) to (50, 50),
+// 20 dots each way, is thickened to 36 dots across, 8 to the left and 8 to the right of it,
+// so that columns 22 to 58 are reached and the rows stay those of the line.
+TEST_F(Polytriangle_Test, ATriangleAsWideAsHighIsThickenedAcross)
+{
+    make_device({.color_system = 1, .width = 100, .height = 80, .dpi = 360});
+    rendition.set_weight(1.0f);
+    draw({{30, 30, 0}, {50, 50, 0}, {40, 40, 0}});
+    EXPECT_GT(column_pixels(23), 0);
+    EXPECT_GT(column_pixels(57), 0);
+    EXPECT_EQ(column_pixels(20), 0);
+    EXPECT_EQ(column_pixels(60), 0);
+    std::int32_t rows_reached = 0;
+    for (std::int64_t row = 0; row <= device().m_raster_height; ++row) {
+        bool set = false;
+        for (std::int64_t column = 0; column < device().m_raster_width; ++column)
+            set = set || pixel(column, row) != 0;
+        rows_reached += set;
+    }
+    EXPECT_LE(rows_reached, 21);
+}
+
 TEST_F(Polytriangle_Test, EveryTriangleOfTheStripIsFilledOnce)
 {
     make_device({.color_system = 0, .width = 40, .height = 20});

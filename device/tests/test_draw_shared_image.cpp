@@ -119,6 +119,13 @@ private:
     HT_Image_Row_Block m_block{};
 };
 
+// The bytes of one row of a strip: 32-bit pixels; 1-bit pixels in 4-byte words; one byte a
+// pixel otherwise, the row filled up to a multiple of 4 bytes.
+std::int64_t aligned_row_bytes(std::int32_t bits, std::int64_t width)
+{
+    return bits == 32 ? 4 * width : bits == 1 ? 4 * ((width + 31) / 32) : 4 * ((width + 3) / 4);
+}
+
 class Shared_Image_Test : public Image_Device_Test {
 protected:
     // Draws with the source's lower-left corner at the device point.
@@ -154,6 +161,8 @@ TEST_F(Shared_Image_Test, strips_of_at_most_512_kib_are_requested_from_the_top_d
     };
     const Case cases[] = {
         {"8-bit 1000 x 2000", 0, true, false, 1000, 2000, {524, 524, 524, 428}},
+        // Rows of 1001 pixels take 1004 bytes (4-byte aligned): 524288 / 1004 = 522 rows.
+        {"8-bit 1001 wide", 0, true, false, 1001, 2000, {522, 522, 522, 434}},
         {"32-bit 1000 wide", 1, true, false, 1000, 300, {131, 131, 38}},
         {"10 rows", 1, true, false, 1000, 10, {10}},
         {"1-bit", 2, true, true, 1000, 5000, {4096, 904}},
@@ -186,6 +195,12 @@ TEST_F(Shared_Image_Test, strips_of_at_most_512_kib_are_requested_from_the_top_d
             EXPECT_EQ(r.x1_again, r.x1);
             EXPECT_EQ(r.last_again, r.last);
             EXPECT_EQ(r.reserved_180[0] | r.reserved_180[1] | r.reserved_180[2], 0);
+            // A strip of several rows stays within the 512 KiB the request allows, its rows
+            // counted as the row source lays them out.
+            const std::int64_t rows = std::int64_t{r.last} - r.first + 1;
+            if (rows > 1) {
+                EXPECT_LE(rows * aligned_row_bytes(r.bits_per_pixel, c.width), 524288) << "strip " << i + 1;
+            }
         }
         EXPECT_EQ(next_last, y0 - 1);
         EXPECT_EQ(source.releases, static_cast<int>(c.strips.size()));

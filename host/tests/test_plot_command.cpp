@@ -154,6 +154,42 @@ TEST(Plot_Command, ThreeCopiesToTheDeviceAreThreeIdenticalJobs) {
     EXPECT_TRUE(fs::exists(folder.path / "orvel.cpy"));
 }
 
+// Two plots with copies started together from one folder share the place of the copies
+// spool file: each must still send exactly its own copies, as when it runs alone.
+TEST(Plot_Command, TwoPlotsWithCopiesAtOnceFromOneFolderEachSendTheirOwnCopies) {
+    Plot_Folder folder;
+    json other_drawing = squares_drawing();
+    other_drawing["elements"][0]["color"] = {0, 0, 255};
+    other_drawing["elements"][1]["points"] = {{40, 100}, {160, 100}, {160, 250}, {40, 250}};
+    folder.write("first.json", squares_drawing().dump());
+    folder.write("second.json", other_drawing.dump());
+    for (const char* job : {"first", "second"}) {
+        json config = a4_config("RGB_Colors", 720);
+        config["copies"] = 3;
+        config["output"] = json{{"device", std::string(job) + ".dev"}};
+        folder.write(std::string(job) + "-plot.json", config.dump());
+    }
+    std::string alone[2];
+    for (int job = 0; job < 2; ++job) {
+        const std::string name = job == 0 ? "first" : "second";
+        const Run_Result result = folder.plothost("plot " + name + ".json " + name + "-plot.json");
+        ASSERT_EQ(result.status, 0) << result.output;
+        alone[job] = file_bytes(folder.path / (name + ".dev"));
+        ASSERT_FALSE(alone[job].empty());
+        fs::remove(folder.path / (name + ".dev"));
+    }
+    ASSERT_NE(alone[0], alone[1]);
+
+    // The first runs in the background (with the folder change before it); the second here.
+    const std::string second = "cd '" + folder.path.string() + "' && " + HOST_ROOT + "/bin/plothost";
+    const Run_Result together = folder.plothost(
+        "plot first.json first-plot.json & first=$!; " + second +
+        " plot second.json second-plot.json 2>&1; second=$?; wait $first; echo \"status $? $second\"");
+    EXPECT_NE(together.output.find("status 0 0"), std::string::npos) << together.output;
+    EXPECT_TRUE(file_bytes(folder.path / "first.dev") == alone[0]) << "the first job's copies are not its own";
+    EXPECT_TRUE(file_bytes(folder.path / "second.dev") == alone[1]) << "the second job's copies are not its own";
+}
+
 TEST(Plot_Command, ThreeCopiesToANamedFileGiveOnePage) {
     Plot_Folder folder;
     folder.write("drawing.json", squares_drawing().dump());

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "device/plot_state.h"
@@ -44,6 +48,7 @@ protected:
         m_folder = pattern;
         m_saved_folder = fs::current_path();
         fs::current_path(m_folder);
+        m_output.str("");
         ht_test::set_plotter_io_sink(&m_output);
         raster_spool_window = nullptr;
         Device_Fixture::SetUp();
@@ -119,13 +124,16 @@ protected:
         }
     }
 
-    // Calls `action` once, when the rows bar of the status window reaches `position`.
+    // Calls `action` once, when the rows bar of the status window reaches `position` in the
+    // given replay (0: the first copy). The bar restarts at 0 for every replay (and may wrap
+    // to 0 at a replay's last step): each return to 0 counts once.
     void when_rows_bar_reaches(int position, std::function<void()> action, int replay = 0) {
-        win::set_window_observer([=, this, done = false, restarts = 0](const win::Window_State& window) mutable {
+        win::set_window_observer([=, this, done = false, restarts = 0, last = 0](const win::Window_State& window) mutable {
             if (window.handle != raster_spool_rows_bar || done)
                 return;
+            const int previous = std::exchange(last, window.position);
             if (window.position == 0 && window.range_max != device().m_raster_height) {
-                ++restarts;
+                restarts += previous != 0 ? 1 : 0;
                 return;
             }
             if (restarts == replay && window.position == position) {
@@ -171,24 +179,88 @@ TEST_F(End_Picture, FiveRowPageSendsExactlyThreeBands) {
 }
 
 TEST_F(End_Picture, ThreeCopiesToTheDeviceReplayTheFirstFromTheSpoolFile) {
-    draw_picture(3, 40);
-    end_picture();
-    ASSERT_TRUE(fs::exists(SPOOL_FILE)) << "the spool file stays after the job";
-    const std::string first_copy = file_bytes(SPOOL_FILE);
-    ASSERT_FALSE(first_copy.empty());
-    EXPECT_EQ(output(), first_copy + first_copy + first_copy);
-    const auto pages = pages_of(first_copy);
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].rows[39], expected_row(39));
+    // The replay runs over the chunks, 0 to the last: InitJob and InitPage, one per row, a
+    // single-row band's only when the page ends with one, and the end of the job.
+    const struct {
+        std::int32_t rows;
+        int last_chunk;
+    } cases[] = {{40, 41}, {41, 43}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        draw_picture(3, c.rows);
+        end_picture();
+        ASSERT_TRUE(fs::exists(SPOOL_FILE)) << "the spool file stays after the job";
+        const std::string first_copy = file_bytes(SPOOL_FILE);
+        ASSERT_FALSE(first_copy.empty());
+        EXPECT_TRUE(output() == first_copy + first_copy + first_copy);
+        const auto pages = pages_of(first_copy);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].rows[c.rows - 1], expected_row(c.rows - 1));
 
-    // The replay counted chunks: InitJob and InitPage, one per row, the single-row band,
-    // and the end of the job.
-    const win::Window_State* rows = win::window_state(raster_spool_rows_bar);
-    ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(rows->range_max, 40 + 2);
-    EXPECT_EQ(win::window_state(raster_spool_window)->template_id, IDD_SPOOL_STATUS);
-    EXPECT_EQ(win::window_state(raster_spool_copies_bar)->range_max, 100);
-    expect_job_released();
+        const win::Window_State* rows = win::window_state(raster_spool_rows_bar);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->range_max, c.last_chunk);
+        EXPECT_EQ(win::window_state(raster_spool_window)->template_id, IDD_SPOOL_STATUS);
+        EXPECT_EQ(win::window_state(raster_spool_copies_bar)->range_max, 100);
+        expect_job_released();
+        TearDown();
+        SetUp();
+    }
+}
+
+// A 32-bit page configured in grey reaches the printer in grey: (10, 20, 30) prints as
+// (300 + 1180 + 330) / 100 = 18; in colour it stays as it is.
+TEST_F(End_Picture, ThirtyTwoBitGreyPagePrintsItsPixelsInGrey) {
+    const struct {
+        const char* name;
+        std::int32_t depth_value;  // of the 32-bit entry; 0 keeps the file's (colour)
+        std::uint8_t printed[3];
+    } cases[] = {{"colour", 0, {10, 20, 30}}, {"grey", -256, {18, 18, 18}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.depth_value != 0)
+            host_definition().get_plotter_capabilities()->get_res_color_mem_capabilities()
+                ->get_color_depth_entry(RGB_COLORS)->set_color_depth(c.depth_value);
+        choose_color_depth(RGB_COLORS, DPI_360);
+        set_media(L"P0", L"A4_Roll_Paper_Portrait", A4_ROLL_AREA, 1);
+        prepare();
+        device().m_raster_height = 4;
+        device().m_raster.put32(5, 1, 10u | 20u << 8 | 30u << 16 | 0xFFu << 24);
+        raster_current_output_driver = &device();
+        end_picture();
+        const auto pages = pages_of(output());
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_GT(pages[0].rows.size(), 1u);
+        const std::vector<std::uint8_t>& row = pages[0].rows[1];
+        ASSERT_GE(row.size(), 18u);
+        EXPECT_EQ(std::vector<std::uint8_t>(row.begin() + 15, row.begin() + 18),
+                  std::vector<std::uint8_t>(c.printed, c.printed + 3));
+        EXPECT_EQ(std::vector<std::uint8_t>(row.begin() + 12, row.begin() + 15), (std::vector<std::uint8_t>{255, 255, 255}));
+        TearDown();
+        SetUp();
+    }
+}
+
+// With two copies or more the copies bar steps once when the window opens and then whenever
+// the count of rows (then chunks) reaches rows x copies / 100: for 20 rows that is below one,
+// so every row of the first copy and every chunk (22: the job's start, 20 rows, its end) of
+// each further copy steps it.
+TEST_F(End_Picture, CopiesBarStepsForEveryRowAndChunkOfASmallPage) {
+    const struct {
+        std::int32_t copies;
+        int position;
+    } cases[] = {{2, 1 + 20 + 22}, {3, 1 + 20 + 2 * 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        draw_picture(c.copies, 20);
+        end_picture();
+        const win::Window_State* copies = win::window_state(raster_spool_copies_bar);
+        ASSERT_NE(copies, nullptr);
+        EXPECT_EQ(copies->range_max, 100);
+        EXPECT_EQ(copies->position, c.position);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(End_Picture, ThreeCopiesToANamedFileGiveOnePageAndNoSpoolFile) {
@@ -273,9 +345,18 @@ TEST_F(End_Picture, EngineLibraryMissingOrIncompleteEndsTheJobBeforeInitJob) {
         const char* library;  // copied in as QRNMOD12.DLL; null: none
         const wchar_t* detail;
     };
+    const std::string partial = std::string(PARTIAL_ENGINES_FOLDER) + "/without_";
+    const std::string without[] = {partial + "InitJob/QRNMOD12.DLL", partial + "InitPage/QRNMOD12.DLL",
+                                   partial + "BandOut/QRNMOD12.DLL", partial + "TerminatePage/QRNMOD12.DLL",
+                                   partial + "DestroyJob/QRNMOD12.DLL"};
     const Case cases[] = {
         {nullptr, L"QRNMOD12.DLL could not be loaded"},
         {STAND_IN_DRIVER, L"QRNMOD12.DLL has no entry point InitJob"},
+        {without[0].c_str(), L"QRNMOD12.DLL has no entry point InitJob"},
+        {without[1].c_str(), L"QRNMOD12.DLL has no entry point InitPage"},
+        {without[2].c_str(), L"QRNMOD12.DLL has no entry point BandOut"},
+        {without[3].c_str(), L"QRNMOD12.DLL has no entry point TerminatePage"},
+        {without[4].c_str(), L"QRNMOD12.DLL has no entry point DestroyJob"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -360,26 +441,105 @@ TEST_F(End_Picture, AbortAtRowTenOfAHundredEndsThePageAndMakesNoCopies) {
     expect_job_released();
 }
 
-// An abort during the replay of the second copy still sends the engine's end of job.
-TEST_F(End_Picture, AbortDuringTheReplaySendsTheLastChunk) {
-    draw_picture(3, 20);
-    when_rows_bar_reaches(5, [this] { progress().request_abort(); }, 1);
-    end_picture();
-    const std::string first_copy = file_bytes(SPOOL_FILE);
-    const std::string sent = output();
-    ASSERT_GT(sent.size(), first_copy.size());
-    EXPECT_LT(sent.size(), 2 * first_copy.size());
-    EXPECT_EQ(sent.substr(0, first_copy.size()), first_copy);
-    // The copy broken off after five chunks: a beginning of the first copy, then its end.
-    const std::string replayed = sent.substr(first_copy.size());
-    bool beginning_then_end = false;
-    for (std::size_t tail = 1; tail < replayed.size() && !beginning_then_end; ++tail) {
-        const std::size_t head = replayed.size() - tail;
-        beginning_then_end = replayed.compare(0, head, first_copy, 0, head) == 0 &&
-                             replayed.compare(head, tail, first_copy, first_copy.size() - tail, tail) == 0;
+// An abort while a copy is replayed lets that copy finish from the spool file and sends no
+// later one: only whole pages reach the printer.
+TEST_F(End_Picture, AbortDuringTheReplayFinishesThatCopyAndSendsNoMore) {
+    const struct {
+        int replay;  // 1: the second copy, 2: the third
+        std::size_t copies_sent;
+    } cases[] = {{1, 2}, {2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replay);
+        draw_picture(4, 20);
+        when_rows_bar_reaches(5, [this] { progress().request_abort(); }, c.replay);
+        end_picture();
+        const std::string first_copy = file_bytes(SPOOL_FILE);
+        ASSERT_FALSE(first_copy.empty());
+        std::string expected;
+        for (std::size_t copy = 0; copy < c.copies_sent; ++copy)
+            expected += first_copy;
+        EXPECT_EQ(output().size(), expected.size());
+        EXPECT_TRUE(output() == expected) << "whole copies of the first";
+        expect_job_released();
+        TearDown();
+        SetUp();
     }
-    EXPECT_TRUE(beginning_then_end);
+}
+
+// Another job holding the spool file, as a second plot from the same folder does: its bytes
+// are there and it holds the file locked until it closes it.
+class Other_Job {
+public:
+    Other_Job() {
+        m_file = CreateFileW(win::from_utf8(SPOOL_FILE).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+        OVERLAPPED whole{};
+        EXPECT_TRUE(LockFileEx(m_file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(m_file, COPY, static_cast<DWORD>(std::strlen(COPY)), &written, nullptr));
+    }
+    ~Other_Job() { finish(); }
+    void finish() {
+        if (m_file)
+            CloseHandle(m_file);
+        m_file = nullptr;
+    }
+
+    static constexpr const char* COPY = "the other job's first copy";
+
+private:
+    HANDLE m_file = nullptr;
+};
+
+// A second job waits for the spool file until the first is done with it and never touches
+// the first one's copies; then it makes its own.
+TEST_F(End_Picture, JobWaitsForTheSpoolFileAnotherJobHoldsAndLeavesItsCopiesAlone) {
+    using Clock = std::chrono::steady_clock;
+    draw_picture(3, 20);
+    Other_Job other;
+    Clock::time_point released, window_opened;
+    win::set_window_observer([&, seen = false](const win::Window_State& window) mutable {
+        if (!seen && window.handle == raster_spool_rows_bar) {
+            seen = true;
+            window_opened = Clock::now();
+        }
+    });
+    std::string seen_by_other;
+    std::thread other_ends([&] {
+        Sleep(300);
+        seen_by_other = file_bytes(SPOOL_FILE);
+        released = Clock::now();
+        other.finish();
+    });
+    end_picture();
+    other_ends.join();
+    EXPECT_EQ(seen_by_other, Other_Job::COPY) << "the waiting job emptied or wrote the other's file";
+    EXPECT_GT(window_opened, released) << "the job did not wait";
+    const std::string first_copy = file_bytes(SPOOL_FILE);
+    EXPECT_EQ(first_copy.substr(0, 4), "RaS2");
+    EXPECT_EQ(output().size(), 3 * first_copy.size());
+    EXPECT_TRUE(output() == first_copy + first_copy + first_copy);
     expect_job_released();
+}
+
+// An abort while waiting ends the job without output; the other job's file stays as it was.
+TEST_F(End_Picture, AbortWhileWaitingForTheSpoolFileSendsNothing) {
+    draw_picture(3, 20);
+    Other_Job other;
+    std::thread user_aborts([this] {
+        Sleep(200);
+        progress().request_abort();
+    });
+    EXPECT_NO_THROW(end_picture());
+    user_aborts.join();
+    EXPECT_TRUE(output().empty());
+    EXPECT_EQ(file_bytes(SPOOL_FILE), Other_Job::COPY);
+    EXPECT_EQ(GetModuleHandleW(L"QRNMOD12.DLL"), nullptr);
+    EXPECT_FALSE(device().m_plotter_io->is_open());
+    EXPECT_EQ(raster_spool_file, nullptr);
+    EXPECT_EQ(raster_spool_chunk_sizes, nullptr);
+    EXPECT_EQ(device().m_raster.image(), nullptr);
+    EXPECT_EQ(win::dialog_windows().size(), 0u) << "no status window";
 }
 
 // A spool file that did not take the first copy (a full disk) gives no copies made of

@@ -65,7 +65,7 @@ protected:
         raster_spool_file = nullptr;
         raster_spool_chunk_sizes = nullptr;
     }
-    std::vector<std::int32_t> m_chunks;
+    std::vector<std::int64_t> m_chunks;
 
 private:
     std::wstring m_spool_path;
@@ -104,7 +104,7 @@ TEST_F(Engine_Output_Test, SpoolFileKeepsTheBytesAndCountsThemPerChunk)
     raster_spool_chunk_index = 2;
     send("f");
     EXPECT_EQ(spool_contents(), "0123456789abcdef");
-    EXPECT_EQ(m_chunks, (std::vector<std::int32_t>{10, 5, 1, 0}));
+    EXPECT_EQ(m_chunks, (std::vector<std::int64_t>{10, 5, 1, 0}));
     EXPECT_EQ(raster_spool_largest_chunk, 10);
     EXPECT_EQ(output.str(), "");
 
@@ -114,6 +114,44 @@ TEST_F(Engine_Output_Test, SpoolFileKeepsTheBytesAndCountsThemPerChunk)
     EXPECT_EQ(spool_contents(), "0123456789abcdefg");
 }
 
+// A first copy past 2 GiB: the counts go on past the 32-bit limit instead of overflowing or
+// stopping there (the figures are those of a 2 GiB page's chunk table).
+TEST_F(Engine_Output_Test, ChunkCountsAndOffsetsPassTwoGibibytes)
+{
+    open_spool(4);
+    m_chunks[0] = 2147397657;
+    raster_spool_largest_chunk = 2147397657;
+    const std::string band(154918, 'b');
+    send(band);
+    EXPECT_EQ(m_chunks[0], 2147552575);
+    EXPECT_EQ(raster_spool_largest_chunk, 2147552575);
+    raster_spool_close_chunk();
+    EXPECT_EQ(raster_spool_closed_bytes, 2147552575);
+    EXPECT_EQ(raster_spool_chunk_index, 1);
+    send(band);
+    raster_spool_close_chunk();
+    raster_spool_closed_bytes += 2147483648;  // another 2 GiB of chunks
+    send("end");
+    EXPECT_EQ(raster_spool_closed_bytes, 4295191141);
+    EXPECT_EQ(raster_spool_counted_bytes(), 4295191144);
+    EXPECT_EQ(m_chunks, (std::vector<std::int64_t>{2147552575, 154918, 3, 0}));
+}
+
+// The spool file's size as a whole, past 4 GiB (a sparse file takes no disk).
+TEST_F(Engine_Output_Test, SpoolFileSizeIsTakenWhole)
+{
+    open_spool(1);
+    ASSERT_NE(SetFilePointer(raster_spool_file, 3, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    LONG high = 1;
+    ASSERT_NE(SetFilePointer(raster_spool_file, 3, &high, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    ASSERT_TRUE(SetEndOfFile(raster_spool_file));
+    EXPECT_EQ(raster_spool_file_size(raster_spool_file), 4294967299);
+    ASSERT_NE(SetFilePointer(raster_spool_file, -1, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+    ASSERT_TRUE(SetEndOfFile(raster_spool_file));
+    EXPECT_EQ(raster_spool_file_size(raster_spool_file), 4294967298);
+    EXPECT_EQ(raster_spool_file_size(INVALID_HANDLE_VALUE), -1);
+}
+
 TEST_F(Engine_Output_Test, EmptyOrMissingDataChangesNothing)
 {
     open_spool(2);
@@ -121,7 +159,7 @@ TEST_F(Engine_Output_Test, EmptyOrMissingDataChangesNothing)
     EXPECT_EQ(raster_plotter_engine_output(nullptr, nullptr, 5), 1);
     EXPECT_EQ(raster_plotter_engine_output(nullptr, "abc", -3), 1);
     EXPECT_EQ(raster_plotter_engine_output(nullptr, "abc", 0), 1);
-    EXPECT_EQ(m_chunks, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(m_chunks, (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(output.str(), "");
     EXPECT_EQ(device().m_write_failed, 0);
 }

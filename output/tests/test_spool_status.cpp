@@ -45,6 +45,7 @@ struct Window_Case {
 
 const Window_Case WINDOW_CASES[] = {
     {"one_copy_to_device", 1, false, true, IDD_SPOOL_STATUS, IDB_SPOOL_PRINTER, 228, 6, 60},
+    {"two_copies_to_device", 2, false, true, IDD_SPOOL_STATUS, IDB_SPOOL_PRINTER, 228, 6, 60},
     {"four_copies_to_device", 4, false, true, IDD_SPOOL_STATUS, IDB_SPOOL_PRINTER, 228, 6, 60},
     {"one_copy_to_file", 1, true, true, IDD_SPOOL_STATUS_FILE, IDB_SPOOL_FILE, 230, 6, 56},
     {"nothing_drawn_to_device", 4, false, false, IDD_SPOOL_STATUS_EMPTY, IDB_SPOOL_EMPTY, 228, 8, 56},

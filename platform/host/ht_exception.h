@@ -8,9 +8,7 @@
 
 #include "platform/host/ht_api.h"
 #include "platform/host/ht_object.h"
-
-// Module handle of the platform (the same declaration as the platform's own headers).
-typedef struct Win_Module* HMODULE;
+#include "platform/win/windows.h"
 
 // The host's exception objects. A raising site fills: the resource module in which the
 // host looks up the string id, the id, the label of the failing operation (a static text,
@@ -84,15 +82,15 @@ private:
         if (!label)
             return nullptr;
         const std::size_t length = std::wcslen(label);
-        char* buffer = new (std::nothrow) char[2 * length + 1]();
+        const std::size_t size = 2 * length + 1;
+        char* buffer = new (std::nothrow) char[size]();
         if (!buffer)
             return nullptr;
-        for (std::size_t i = 0; i < length; ++i)
-            buffer[i] = to_code_page_1252(label[i]);
+        // One byte a character: the label always fits, with its terminating zero.
+        if (length > 0 && WideCharToMultiByte(CP_1252, 0, label, static_cast<int>(length), buffer,
+                                              static_cast<int>(size - 1), "?", nullptr) == 0)
+            buffer[0] = '\0';
         return buffer;
-    }
-    static char to_code_page_1252(wchar_t c) {
-        return static_cast<std::uint32_t>(c) <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
     }
     void copy_detail(const wchar_t* detail) {
         std::size_t n = 0;

@@ -9,6 +9,8 @@ std::int32_t HT_Plot_Progress::query(std::int32_t code) {
     return code == QUERY_ABORT && m_abort_requested ? 1 : 0;
 }
 
+void HT_Plot_Progress::request_abort() { m_abort_requested = true; }
+
 void HT_Plot_Progress::signal(std::int32_t code) {
     ++m_signal_count;
     m_last_signal = code;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -26,7 +27,7 @@ public:
     virtual void signal(std::int32_t code);
 
     // The host's side (the host program and tests).
-    void request_abort() { m_abort_requested = true; }
+    void request_abort();  // from any thread
     bool abort_requested() const { return m_abort_requested; }
     bool write_failure_signalled() const { return m_write_failed; }
     std::int32_t signal_count() const { return m_signal_count; }
@@ -34,7 +35,7 @@ public:
     std::int32_t last_signal() const { return m_last_signal; }
 
 private:
-    bool m_abort_requested = false;
+    std::atomic<bool> m_abort_requested{false};  // the host may ask from another thread
     bool m_write_failed = false;
     std::int32_t m_signal_count = 0;
     std::int32_t m_last_signal = -1;

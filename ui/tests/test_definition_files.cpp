@@ -64,7 +64,8 @@ TEST_F(DefinitionFiles, WrittenFileReadsBackWholly)
     FileClose(in);
 }
 
-TEST_F(DefinitionFiles, ShortAndEmptyReadsGiveZero)
+// A read that does not give every byte asked for, or that fails, gives 0.
+TEST_F(DefinitionFiles, ShortAndFailedReadsGiveZero)
 {
     const std::wstring path = WidePath("orvel4850.px_");
     HANDLE out = FileCreateWrite(path.c_str());
@@ -76,8 +77,9 @@ TEST_F(DefinitionFiles, ShortAndEmptyReadsGiveZero)
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
     char buffer[16] = {};
     EXPECT_EQ(FileReadAll(in, buffer, 10), 0u);  // only 3 bytes there
-    EXPECT_EQ(FileReadAll(in, buffer, 0), 0u);
     FileClose(in);
+    EXPECT_EQ(FileReadAll(in, buffer, 3), 0u);  // a closed handle
+    EXPECT_EQ(FileReadAll(INVALID_HANDLE_VALUE, buffer, 3), 0u);
 }
 
 TEST_F(DefinitionFiles, CreateEmptiesAnExistingFile)

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +33,32 @@ constexpr const char* BasicValueLine =
     "<gamma>1</gamma><bothway>1</bothway><inkdensity>0</inkdensity><delaytime>0</delaytime>"
     "<feedoffset>0</feedoffset><vacuum>0</vacuum><adjustmode>0</adjustmode><paperthick>1</paperthick>";
 
+// The paper tags of the file, in paper type order.
+constexpr const char* PaperTags[12] = {
+    "basic",     "heavymatte",  "postercard",  "vellum",      "ResinSheet",  "AdhesiveResinSheet",
+    "FineMatte", "GlossPhotoA", "SatinPhotoA", "GlossPhotoB", "SatinPhotoB", "GlossFilm",
+};
+
+// A written form kept as a file beside the fuzzer's other seeds.
+std::string GoldenText(const char* name)
+{
+    std::ifstream in(std::string(DEFINITION_CORPUS_FOLDER) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first line where two texts differ, to show what a failed comparison is about.
+std::string FirstDifference(const std::string& built, const std::string& golden)
+{
+    const std::vector<std::string> a = LinesOf(built), b = LinesOf(golden);
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string left = i < a.size() ? a[i] : "(none)", right = i < b.size() ? b[i] : "(none)";
+        if (left != right)
+            return "line " + std::to_string(i + 1) + ": built \"" + left + "\", golden \"" + right + "\"";
+    }
+    return "the same lines";
+}
+
 class DefinitionForms : public ::testing::Test {
 protected:
     void SetUp() override { ClearDefinitionState(); }
@@ -55,6 +84,34 @@ TEST_F(DefinitionForms, DefaultFormHasItsLinesAndSize)
     EXPECT_EQ(lines[289], "</orvel>");
 }
 
+// Built from the default table, both forms are the golden files byte for byte: every tag,
+// every value of the 72 blocks and every line break in its place.
+TEST_F(DefinitionForms, BothFormsAreTheGoldenFilesByteForByte)
+{
+    const std::string default_form = GoldenText("default-form.px_");
+    const std::string accepting_form = GoldenText("accepting-form.px_");
+    ASSERT_EQ(default_form.size(), 17477u);
+    ASSERT_EQ(accepting_form.size(), 17441u);
+    const std::string built_default = DefaultFormText();
+    const std::string built_accepting = AcceptedFormText();
+    EXPECT_TRUE(built_default == default_form) << FirstDifference(built_default, default_form);
+    EXPECT_TRUE(built_accepting == accepting_form) << FirstDifference(built_accepting, accepting_form);
+}
+
+// The default table holds, row for row, the values the golden default form carries.
+TEST_F(DefinitionForms, DefaultTableHoldsTheValuesOfTheGoldenForm)
+{
+    const std::vector<RASTER_Paper_Settings> golden = ReadAllValues(GoldenText("default-form.px_"));
+    ASSERT_EQ(golden.size(), 72u);
+    EXPECT_EQ(DefaultValues(), golden);
+}
+
+TEST_F(DefinitionForms, PaperTagsAreTheTwelveOfTheFile)
+{
+    for (int paper = 0; paper < DefinitionPaperTypeCount; ++paper)
+        EXPECT_STREQ(DefinitionPaperTags[paper], PaperTags[paper]) << "paper type " << paper;
+}
+
 TEST_F(DefinitionForms, AcceptingFormUnindentsPaperTypesFromVellumOn)
 {
     const std::string accepted = AcceptedFormText();
@@ -64,14 +121,14 @@ TEST_F(DefinitionForms, AcceptingFormUnindentsPaperTypesFromVellumOn)
     ASSERT_EQ(lines.size(), 290u);
     for (int paper = 0; paper < DefinitionPaperTypeCount; ++paper) {
         const std::string indent = paper < 3 ? "  " : "";
-        const std::string tag = DefinitionPaperTags[paper];
+        const std::string tag = PaperTags[paper];
         EXPECT_EQ(lines[1 + paper * 24], indent + "<" + tag + ">");
         EXPECT_EQ(lines[24 + paper * 24], indent + "</" + tag + ">");
     }
     // Apart from the paper lines the two forms are the same text.
     std::string default_text = DefaultFormText();
     for (int paper = 3; paper < DefinitionPaperTypeCount; ++paper) {
-        const std::string tag = DefinitionPaperTags[paper];
+        const std::string tag = PaperTags[paper];
         default_text = ReplaceNth(default_text, "  <" + tag + ">", "<" + tag + ">");
         default_text = ReplaceNth(default_text, "  </" + tag + ">", "</" + tag + ">");
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -246,6 +249,21 @@ TEST(ValidateDefinitionText, LongTextWithoutZeroWithinTheCapacityIsRefusedWithou
     // An imported file can be far larger than the text store; it fails before any search.
     const std::string huge = DefaultFormText() + std::string(1 << 20, 'x');
     EXPECT_EQ(ValidateDefinitionText(huge.c_str()), 0);
+
+    // A text that fills the capacity without a zero, directly before memory that cannot be
+    // read: a single byte read beyond the capacity ends the test.
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t readable = (DefinitionTextCapacity + page - 1) / page * page;
+    void* mapping = mmap(nullptr, readable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    char* guard = static_cast<char*>(mapping) + readable;
+    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+    char* text = guard - DefinitionTextCapacity;
+    const std::string form = DefaultFormText();
+    std::memset(text, 'x', DefinitionTextCapacity);
+    std::memcpy(text, form.data(), form.size());
+    EXPECT_EQ(ValidateDefinitionText(text), 0);
+    munmap(mapping, readable + page);
 }
 
 }  // namespace

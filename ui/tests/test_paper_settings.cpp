@@ -64,12 +64,19 @@ TEST(PaperSettingsTable, RowsHoldTheDefaults)
 
 TEST(PaperTypeNames, ListTheTwelvePaperTypesThenAnEmptyEntry)
 {
-    EXPECT_EQ(std::wstring(RASTER_PAPER_TYPE_NAMES[0]), L"Basic Paper");
-    EXPECT_EQ(std::wstring(RASTER_PAPER_TYPE_NAMES[5]), L"Adhesive Resin Sheet");
-    EXPECT_EQ(std::wstring(RASTER_PAPER_TYPE_NAMES[11]), L"Gloss Film");
-    for (int i = 0; i < 12; ++i)
-        EXPECT_GT(std::wcslen(RASTER_PAPER_TYPE_NAMES[i]), 0u) << i;
-    EXPECT_EQ(RASTER_PAPER_TYPE_NAMES[12][0], L'\0');
+    const wchar_t* const names[12] = {
+        L"Basic Paper",         L"Heavy Matte Sheet",   L"Matte Poster Card",   L"Drafting Vellum",
+        L"Resin Sheet",         L"Adhesive Resin Sheet", L"Fine Matte Sheet",   L"Gloss Photo Sheet A",
+        L"Satin Photo Sheet A", L"Gloss Photo Sheet B", L"Satin Photo Sheet B", L"Gloss Film",
+    };
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(std::wstring(RASTER_PAPER_TYPE_NAMES[i]), names[i]) << i;
+        // The rest of the 50 characters is zero.
+        for (std::size_t k = std::wcslen(names[i]); k < 50; ++k)
+            EXPECT_EQ(RASTER_PAPER_TYPE_NAMES[i][k], L'\0') << i << " at " << k;
+    }
+    for (wchar_t c : RASTER_PAPER_TYPE_NAMES[12])
+        EXPECT_EQ(c, L'\0');
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ TEST_F(Host_Exception_Test, ConstructorFillsEveryFieldAndKeepsStaticTextsByPoint
 }
 
 TEST_F(Host_Exception_Test, AnsiLabelUsesCodePage1252AndNullLabelHasNone) {
-    HT_Error accented(nullptr, 100, L"caf\u00e9 \u20ac", nullptr, unit);
-    EXPECT_STREQ(accented.ansi_label(), "caf\xe9 ?");
+    // Code page 1252 holds the euro sign at 0x80, the low double quote at 0x84 and Y with
+    // diaeresis at 0x9F; A with macron is not in it.
+    HT_Error accented(nullptr, 100, L"caf\u00e9 \u20ac \u201e\u0178 \u0100", nullptr, unit);
+    EXPECT_STREQ(accented.ansi_label(), "caf\xe9 \x80 \x84\x9f ?");
     HT_Error unnamed(nullptr, 100, nullptr, nullptr, unit);
     EXPECT_EQ(unnamed.ansi_label(), nullptr);
     EXPECT_STREQ(unnamed.detail(), L"");
