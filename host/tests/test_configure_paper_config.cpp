@@ -62,12 +62,16 @@ TEST(Configure_Paper_Config, ColourDensityAndThicknessReachTheEnginesQualityReco
                                      {"press": "ok"}, {"click": 1}])");
 
     const Run_Result configured =
-        run_plothost("configure plot.json --script actions.json --write-config chosen.json", folder.path.string());
+        run_plothost("configure plot.json --script actions.json --write-config chosen.json --picture dialog.png",
+                     folder.path.string());
     ASSERT_EQ(configured.status, 0) << configured.output;
     EXPECT_TRUE(contains(configured.output, "result: OK")) << configured.output;
     const json chosen = json::parse(read_file(folder.path / "chosen.json"));
     EXPECT_EQ(chosen["custom"]["InkDensity_360"], -20);
     EXPECT_EQ(chosen["custom"]["PaperThick_360"], 7);
+    // The Custom Properties dialog closes last; the Paper Config dialog before it.
+    EXPECT_TRUE(fs::exists(folder.path / "dialog.png")) << configured.output;
+    EXPECT_TRUE(fs::exists(folder.path / "dialog-1.png")) << configured.output;
 
     const fs::path records = folder.path / "records.txt";
     setenv("QRNMOD12_RECORDS", records.c_str(), 1);
