@@ -6,8 +6,8 @@
 
 #include "platform/host/ht_html_help.h"
 #include "ui/custom_settings_state.h"
-#include "ui/dlg_detail_setting.h"
 #include "ui/definition_sections.h"
+#include "ui/dlg_detail_setting.h"
 #include "ui/paper_config_defaults.h"
 
 namespace {

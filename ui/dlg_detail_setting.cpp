@@ -1,6 +1,7 @@
 #include "ui/dlg_detail_setting.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "shared/named_value_tables.h"
 #include "ui/custom_settings_state.h"
