@@ -161,6 +161,41 @@ Dialog_Run run_dialog(HT_Plotter_Definition& definition, const std::vector<win::
 
 }  // namespace
 
+// The usage text of configure: its synopsis, options and exit codes.
+const char* configure_usage()
+{
+    return "usage: plothost [options] configure PLOT-CONFIG.json [--script ACTIONS.json]\n"
+           "                [--write-config OUT.json] [--picture FILE.png]\n"
+           "\n"
+           "Runs the driver's Custom Properties dialog on the plot configuration\n"
+           "(host/PLOT_CONFIG_FORMAT.md), with what the user does taken from a script\n"
+           "(host/CONFIGURE_SCRIPT_FORMAT.md); prints what happened (message boxes, file\n"
+           "dialogs, the colour picker), the result and the custom items afterwards.\n"
+           "\n"
+           "configure options:\n"
+           "  --script ACTIONS.json    the user's actions, e.g. [{\"select\": 1002, \"row\": 3},\n"
+           "                           {\"click\": 1038}, {\"color\": 10}, {\"click\": 1}]: click,\n"
+           "                           select (a row), close_up, type (text), drag (a slider),\n"
+           "                           slider_key, press (ok, cancel, escape, enter, help),\n"
+           "                           message_box (the button), file (a path, or null to\n"
+           "                           cancel), color (an index 0-255, or null to cancel);\n"
+           "                           without it, the dialog's opening state is shown and the\n"
+           "                           dialog is cancelled\n"
+           "  --write-config OUT.json  write the plot configuration with the custom items as the\n"
+           "                           dialog left them, for the next plot\n"
+           "  --picture FILE.png       draw the dialog as it stood when it closed (dialogs that\n"
+           "                           closed before it: FILE-1.png, FILE-2.png, ...)\n"
+           "\n"
+           "exit codes of configure:\n"
+           "  0    the dialog ran to its end (OK or Cancel)\n"
+           "  1    the driver or the host reported an error\n"
+           "  2    wrong command line\n"
+           "  3    the configuration or the script cannot be used, or an action did not fit the\n"
+           "       dialog (shown with its place; the dialog ended as Cancel, nothing written)\n"
+           "  4    the script ran out before the dialog ended (it ended as Cancel)\n"
+           "  5    the picture or the configuration could not be written\n";
+}
+
 int configure_command(const Configure_Options& options)
 {
     std::optional<Configure_Input> input = load_input(options);

@@ -19,6 +19,9 @@ struct Configure_Options {
     std::string picture;                // empty: none
 };
 
+// The usage text of `plothost configure`: synopsis, options, exit codes.
+const char* configure_usage();
+
 // Applies the plot configuration to a new plotter definition, runs the driver's Custom
 // Properties dialog through its CustomConfigure with the script's user actions, and reports
 // what the user saw and the custom items afterwards. Answers an exit code.

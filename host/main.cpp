@@ -16,12 +16,10 @@
 
 namespace {
 
-constexpr const char* USAGE =
+const std::string USAGE = std::string(
     "usage: plothost [--language LANG] [--driver MODULE] <command>\n"
     "       plothost [options] plot [--to-file PATH | --to-device PATH] [--preview FILE.png]\n"
     "                DRAWING.json PLOT-CONFIG.json\n"
-    "       plothost [options] configure PLOT-CONFIG.json [--script ACTIONS.json]\n"
-    "                [--write-config OUT.json] [--picture FILE.png]\n"
     "\n"
     "commands:\n"
     "  load      load the driver module and report what its start-up answered\n"
@@ -48,34 +46,12 @@ constexpr const char* USAGE =
     "  4    plotted, but the preview could not be written\n"
     "  130  interrupted by the user\n"
     "\n"
-    "configure options:\n"
-    "  --script ACTIONS.json    the user's actions, e.g. [{\"select\": 1002, \"row\": 3},\n"
-    "                           {\"click\": 1038}, {\"color\": 10}, {\"click\": 1}]: click,\n"
-    "                           select (a row), close_up, type (text), drag (a slider),\n"
-    "                           slider_key, press (ok, cancel, escape, enter, help),\n"
-    "                           message_box (the button), file (a path, or null to\n"
-    "                           cancel), color (an index 0-255, or null to cancel);\n"
-    "                           without it, the dialog's opening state is shown and the\n"
-    "                           dialog is cancelled\n"
-    "  --write-config OUT.json  write the plot configuration with the custom items as the\n"
-    "                           dialog left them, for the next plot\n"
-    "  --picture FILE.png       draw the dialog as it stood when it closed (dialogs that\n"
-    "                           closed before it: FILE-1.png, FILE-2.png, ...)\n"
-    "\n"
-    "exit codes of configure:\n"
-    "  0    the dialog ran to its end (OK or Cancel)\n"
-    "  1    the driver or the host reported an error\n"
-    "  2    wrong command line\n"
-    "  3    the configuration or the script cannot be used, or an action did not fit the\n"
-    "       dialog (shown with its place; the dialog ended as Cancel, nothing written)\n"
-    "  4    the script ran out before the dialog ended (it ended as Cancel)\n"
-    "  5    the picture or the configuration could not be written\n"
-    "\n"
     "options:\n"
     "  --language LANG   the host's user-interface language (default en-US)\n"
     "  --driver MODULE   the driver module (default: drivers/orvel_TQ4850_en15_32_12.so\n"
     "                    of the installation the program runs from)\n"
-    "  --help            this text\n";
+    "  --help            this text\n") +
+                          "\n" + configure_usage();
 
 struct Options {
     std::wstring language = L"en-US";
@@ -161,13 +137,13 @@ int load_command(const Options& options) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(USAGE, stdout);
+            std::fputs(USAGE.c_str(), stdout);
             return 0;
         }
     }
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fputs(USAGE, stderr);
+        std::fputs(USAGE.c_str(), stderr);
         return 2;
     }
     if (options.driver.empty())
@@ -187,6 +163,6 @@ int main(int argc, char** argv) {
         options.configure.driver = options.driver;
         return configure_command(options.configure);
     }
-    std::fprintf(stderr, "plothost: unknown command %s\n\n%s", options.command.c_str(), USAGE);
+    std::fprintf(stderr, "plothost: unknown command %s\n\n%s", options.command.c_str(), USAGE.c_str());
     return 2;
 }

@@ -1,10 +1,10 @@
 #!/bin/sh
-# Fuzzes the host's capabilities-file (DRC) reader with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Fuzzes the host's capabilities-file (DRC) reader and the loader that fills the plotter
+# capabilities from it with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 #   scripts/fuzz-drc.sh [seconds] [build dir]
 # Seconds default to 60; the build dir to build-fuzz beside the repository. The corpus grows
-# in <build dir>/fuzz-drc-corpus (seeded with the sample file); crashes land in
-# <build dir>/fuzz-drc-artifacts.
+# in <build dir>/fuzz-drc-corpus (seeded with the sample file and platform/host/fuzz/drc-corpus);
+# crashes land in <build dir>/fuzz-drc-artifacts.
 set -eu
 seconds=${1:-60}
 repository=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +17,6 @@ cmake --build "$build" --target fuzz_drc_reader
 corpus=$build/fuzz-drc-corpus
 artifacts=$build/fuzz-drc-artifacts
 mkdir -p "$corpus" "$artifacts"
-cp "$repository/platform/host/tests/data/sample.DRC" "$corpus/"
+cp "$repository/platform/host/tests/data/sample.DRC" "$repository"/platform/host/fuzz/drc-corpus/*.DRC "$corpus/"
 "$build/platform/host/fuzz_drc_reader" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
   -artifact_prefix="$artifacts/" "$corpus"

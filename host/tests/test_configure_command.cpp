@@ -253,11 +253,13 @@ TEST(Configure_Command, DrawsTheDialogAsItClosed)
 
 TEST(Configure_Command, HelpExplainsTheCommandAndItsScript)
 {
-    const Run_Result help = run_plothost("--help");
+    const Run_Result help = run_plothost("configure --help");
     EXPECT_EQ(help.status, 0);
     for (const char* expected : {"configure PLOT-CONFIG.json [--script ACTIONS.json]", "--write-config OUT.json",
-                                 "--picture FILE.png", "CONFIGURE_SCRIPT_FORMAT.md", "message_box"})
+                                 "--picture FILE.png", "CONFIGURE_SCRIPT_FORMAT.md", "message_box",
+                                 "4    the script ran out"})
         EXPECT_TRUE(contains(help.output, expected)) << expected;
+    EXPECT_TRUE(contains(run_plothost("--help").output, "configure")) << "the general help names the command";
     EXPECT_EQ(run_plothost("configure").status, 2);
     EXPECT_EQ(run_plothost("describe --script actions.json").status, 2);
 }

@@ -3,6 +3,7 @@
 #include "platform/win/gdi.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -89,6 +90,14 @@ constexpr PALETTEENTRY STATIC_COLORS[20] = {
     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 };
 constexpr int DISPLAY_PALETTE_SIZE = 256;
+// The largest bitmap made, as a display driver would refuse a larger one.
+constexpr int MAX_BITMAP_SIDE = 32768;
+constexpr long long MAX_BITMAP_PIXELS = 1LL << 26;
+
+bool bitmap_size_allowed(int width, int height) {
+    return width >= 0 && height >= 0 && width <= MAX_BITMAP_SIDE && height <= MAX_BITMAP_SIDE &&
+           static_cast<long long>(width) * height <= MAX_BITMAP_PIXELS;
+}
 
 struct Gdi_State {
     std::recursive_mutex lock;
@@ -276,7 +285,7 @@ BOOL DeleteDC(HDC handle) {
 
 HDC GetDC(HWND window) {
     RECT size{};
-    if (window && !GetClientRect(window, &size))
+    if ((window && !GetClientRect(window, &size)) || !bitmap_size_allowed(size.right, size.bottom))
         return nullptr;
     Guard guard(gdi().lock);
     Win_DC* dc = new_dc();
@@ -300,7 +309,7 @@ int ReleaseDC(HWND, HDC handle) {
 
 HBITMAP CreateCompatibleBitmap(HDC like, int width, int height) {
     Guard guard(gdi().lock);
-    if ((like && !dc_of(like)) || width < 0 || height < 0)
+    if ((like && !dc_of(like)) || !bitmap_size_allowed(width, height))
         return nullptr;
     return reinterpret_cast<HBITMAP>(new_bitmap(width, height, 0x000000, false));
 }
@@ -441,7 +450,7 @@ int GetBkMode(HDC handle) {
 
 BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int count, SIZE* size) {
     Guard guard(gdi().lock);
-    if (!dc_of(handle) || !size || count < 0 || (count > 0 && !text))
+    if (!dc_of(handle) || !size || count < 0 || (count > 0 && !text) || count > INT_MAX / win::FONT_CELL_WIDTH)
         return FALSE;
     size->cx = count * win::FONT_CELL_WIDTH;
     size->cy = win::FONT_CELL_HEIGHT;

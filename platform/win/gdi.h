@@ -111,7 +111,7 @@ WIN_API BOOL DeleteDC(HDC dc);
 // with ReleaseDC.
 WIN_API HDC GetDC(HWND window);
 WIN_API int ReleaseDC(HWND window, HDC dc);
-// A 32-bit bitmap of that size, all black.
+// A 32-bit bitmap of that size, all black; null beyond 32768 pixels a side or 2^26 pixels.
 WIN_API HBITMAP CreateCompatibleBitmap(HDC like, int width, int height);
 // Selects a bitmap, brush, font or palette-less object and answers the one it replaced;
 // null (and nothing changes) for a handle that is not an object, or a bitmap selected into

@@ -1,6 +1,7 @@
 #include "platform/win/windows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwctype>
 
@@ -174,6 +175,8 @@ int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR o
 }
 
 int _wcsicmp(const wchar_t* a, const wchar_t* b) {
+    if (!a || !b)
+        return INT_MAX;  // the runtime's answer to a missing text
     for (;; ++a, ++b) {
         const wint_t x = std::towlower(*a), y = std::towlower(*b);
         if (x != y || x == 0)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/win/gdi.h"
 
 namespace {
@@ -141,6 +143,11 @@ TEST_F(Gdi, StaleOrBusyHandlesAreRefused) {
     EXPECT_EQ(GetStockObject(BLACK_BRUSH), GetStockObject(BLACK_BRUSH));
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH)));  // stock objects stay
     EXPECT_EQ(FillRect(first.dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 1);
+    // Sizes no display could hold are refused rather than allocated.
+    EXPECT_EQ(CreateCompatibleBitmap(first.dc, 100000, 1), nullptr);
+    EXPECT_EQ(CreateCompatibleBitmap(first.dc, 30000, 30000), nullptr);
+    SIZE size{};
+    EXPECT_FALSE(GetTextExtentPoint32W(first.dc, L"x", INT_MAX, &size));
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), 0xFFFFFFu);
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), 0x000000u);
     EXPECT_EQ(GetSysColor(COLOR_GRAYTEXT), 0x808080u);

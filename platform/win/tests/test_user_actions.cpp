@@ -160,6 +160,8 @@ TEST_F(Modal_Dialogs, AnActionThatDoesNotFitStopsTheRunWithItsIndexAndChangesNot
     const Case cases[] = {
         {"unknown control", User_Action::click(99), L"dialog 300 has no control 99"},
         {"disabled control", User_Action::click(RADIO_SECOND), L"control 12 is disabled"},
+        {"hidden control", User_Action::click(ASK), L"control 13 is hidden"},
+        {"disabled OK button", User_Action::press(win::Dialog_Key::ok), L"dialog 300 has no usable OK button"},
         {"not a button", User_Action::click(LIST), L"control 14 is not a button"},
         {"group box", User_Action::click(-1), L"control -1 is not a button"},
         {"missing row", User_Action::select_row(LIST, 3), L"combo box 14 has no row 3 (it has 3)"},
@@ -178,11 +180,13 @@ TEST_F(Modal_Dialogs, AnActionThatDoesNotFitStopsTheRunWithItsIndexAndChangesNot
                 for (const wchar_t* row : {L"Alpha", L"Beta", L"Gamma"})
                     SendDlgItemMessageW(dialog, LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
                 EnableWindow(GetDlgItem(dialog, RADIO_SECOND), FALSE);
+                ShowWindow(GetDlgItem(dialog, ASK), SW_HIDE);
+                EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
             }
             return 0;
         };
         EXPECT_EQ(run({User_Action::click(CHECK), c.action, User_Action::click(CHECK),
-                       User_Action::press(win::Dialog_Key::ok)}),
+                       User_Action::press(win::Dialog_Key::enter)}),
                   IDCANCEL);
         auto failure = win::script_failure();
         ASSERT_TRUE(failure);
@@ -374,6 +378,38 @@ TEST_F(Modal_Dialogs, FileDialogsRecordTheirSettingsAndTakeTheScriptsAnswer) {
     EXPECT_FALSE(chosen);
     EXPECT_FALSE(shown[2].answer);
     EXPECT_EQ(std::wstring(path), L"/data/settings.px_");
+}
+
+TEST(Buttons, ChecksRadioGroupsAndEnabledStatesFollowTheCalls) {
+    HMODULE module = LoadLibraryW(DIALOG_MODULE.c_str());
+    HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(CONTROLS_DIALOG), nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(CheckRadioButton(dialog, RADIO_FIRST, RADIO_SECOND, RADIO_SECOND));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, RADIO_SECOND), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, RADIO_FIRST), BST_UNCHECKED);
+    // A click on the other radio button of the group moves the check.
+    SendDlgItemMessageW(dialog, RADIO_FIRST, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, RADIO_FIRST), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, RADIO_SECOND), BST_UNCHECKED);
+    // A two-state check box takes "indeterminate" as checked; a push button has no check.
+    CheckDlgButton(dialog, CHECK, BST_INDETERMINATE);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, CHECK), BST_CHECKED);
+    CheckDlgButton(dialog, ASK, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, ASK), BST_UNCHECKED);
+    // EnableWindow answers whether the window was disabled; a disabled dialog's controls
+    // are disabled too, and take no click.
+    HWND check = GetDlgItem(dialog, CHECK);
+    EXPECT_FALSE(EnableWindow(check, FALSE));
+    EXPECT_TRUE(EnableWindow(check, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(check));
+    SendMessageW(check, BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, CHECK), BST_CHECKED);
+    EXPECT_TRUE(EnableWindow(check, TRUE));
+    EnableWindow(dialog, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, EDIT)));
+    EXPECT_TRUE(win::child_state(dialog, EDIT)->enabled);  // its own state is unchanged
+    DestroyWindow(dialog);
+    FreeLibrary(module);
 }
 
 TEST(Combo_Box_Rows, RowsSelectionAndItemDataFollowTheMessages) {
