@@ -232,7 +232,8 @@ WIN_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 WIN_API BOOL UpdateWindow(HWND window);
 // The window's size in pixels, from (0, 0).
 WIN_API BOOL GetClientRect(HWND window, RECT* rect);
-// Turns a rectangle in the dialog's units into pixels.
+// Turns a rectangle in the dialog's units into pixels: 4 units across are 8 pixels, 8 units
+// down 12 pixels (the fixed font's height).
 WIN_API BOOL MapDialogRect(HWND dialog, RECT* rect);
 
 WIN_API BOOL CheckDlgButton(HWND dialog, int button_id, UINT check);

@@ -174,9 +174,10 @@ int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR o
     return copy_converted(converted, out, out_size);
 }
 
+// A missing text answers INT_MAX, as the runtime does.
 int _wcsicmp(const wchar_t* a, const wchar_t* b) {
     if (!a || !b)
-        return INT_MAX;  // the runtime's answer to a missing text
+        return INT_MAX;
     for (;; ++a, ++b) {
         const wint_t x = std::towlower(*a), y = std::towlower(*b);
         if (x != y || x == 0)

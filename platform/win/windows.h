@@ -207,9 +207,6 @@ WIN_API BOOL GetVersionExW(OSVERSIONINFOW* info);
 WIN_API int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR text, int length, LPSTR out, int out_size,
                                 LPCSTR default_char, BOOL* used_default);
 WIN_API int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR out, int out_size);
-// The C runtime's wide comparison without regard to case (below, equal to or above 0);
-// INT_MAX when a text is missing.
-WIN_API int _wcsicmp(const wchar_t* a, const wchar_t* b);
 
 // Files.
 WIN_API HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, void* security, DWORD disposition, DWORD flags,
@@ -229,6 +226,8 @@ WIN_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
 // The calling thread waits for the given milliseconds.
 WIN_API void Sleep(DWORD milliseconds);
+// The C runtime's wide comparison without regard to case (below, equal to or above 0).
+WIN_API int _wcsicmp(const wchar_t* a, const wchar_t* b);
 
 // Message boxes go to a replaceable sink (see win::set_message_box_sink).
 WIN_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
