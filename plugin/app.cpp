@@ -26,16 +26,19 @@ CMfcdll1App::~CMfcdll1App() = default;
 
 BOOL CMfcdll1App::InitInstance() {
     wchar_t module_path[MAX_PATH] = {};
-    GetModuleFileNameW(m_hInstance, module_path, MAX_PATH);
+    const DWORD length = GetModuleFileNameW(m_hInstance, module_path, MAX_PATH);
 
+    // A path that was cut, or whose parts do not fit the split, names no file of ours; its
+    // emptied parts would make the candidates relative to the current folder.
     wchar_t drive[3] = {}, folder[256] = {}, file_name[256] = {}, extension[256] = {};
-    _wsplitpath_s(module_path, drive, 3, folder, 256, file_name, 256, extension, 256);
-
-    const std::wstring resource_name = std::wstring(file_name) + L"Res";
-    if (raster_edition::resource_module_in_language_folder)
-        m_resource_module = load_resource_module(drive, std::wstring(folder) + GetLanguage(), resource_name);
-    if (!m_resource_module)
-        m_resource_module = load_resource_module(drive, folder, resource_name);
+    const bool whole_path = length > 0 && length < MAX_PATH;
+    if (whole_path && _wsplitpath_s(module_path, drive, 3, folder, 256, file_name, 256, extension, 256) == 0) {
+        const std::wstring resource_name = std::wstring(file_name) + L"Res";
+        if (raster_edition::resource_module_in_language_folder)
+            m_resource_module = load_resource_module(drive, std::wstring(folder) + GetLanguage(), resource_name);
+        if (!m_resource_module)
+            m_resource_module = load_resource_module(drive, folder, resource_name);
+    }
     if (m_resource_module)
         return TRUE;
     AfxMessageBox(raster_edition::resource_module_missing_text, MB_OK);

@@ -54,14 +54,17 @@ HT_String operating_system_text() {
 }
 
 // The capabilities file lies in the folder of the host's language beside the driver, named
-// after the driver with the extension ".DRC".
-std::wstring capabilities_file_path(const wchar_t* driver_path) {
+// after the driver with the extension ".DRC". Nothing when the driver's path does not fit
+// the split: its emptied parts would name a file relative to the current folder.
+bool capabilities_file_path(const wchar_t* driver_path, std::wstring& path) {
     wchar_t drive[3] = {}, folder[256] = {}, file_name[256] = {};
-    _wsplitpath_s(driver_path, drive, 3, folder, 256, file_name, 256, nullptr, 0);
-    std::wstring path = std::wstring(drive) + folder;
+    if (_wsplitpath_s(driver_path, drive, 3, folder, 256, file_name, 256, nullptr, 0) != 0)
+        return false;
+    path = std::wstring(drive) + folder;
     if (raster_edition::capabilities_file_in_language_folder)
         path += std::wstring(GetLanguage()) + L"/";
-    return path + file_name + L".DRC";
+    path += std::wstring(file_name) + L".DRC";
+    return true;
 }
 
 bool capabilities_file_readable(const std::wstring& path) {
@@ -142,8 +145,8 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
     for (std::int32_t pair_value : {3, 4, 7, 8})
         model->add_pair(5, pair_value);
 
-    const std::wstring drc_path = capabilities_file_path(driver_path.text());
-    if (!capabilities_file_readable(drc_path))
+    std::wstring drc_path;
+    if (!capabilities_file_path(driver_path.text(), drc_path) || !capabilities_file_readable(drc_path))
         raise_init_error(IDS_ERR_DRIVER_INIT, L"DRC File");
 
     std::unique_ptr<PM_Object> reader(new PM_Object(get_error_handler()));

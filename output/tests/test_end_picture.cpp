@@ -269,24 +269,28 @@ TEST_F(End_Picture, PlotterOutputThatDoesNotOpenEndsTheJobBeforeTheEngine) {
 }
 
 TEST_F(End_Picture, EngineLibraryMissingOrIncompleteEndsTheJobBeforeInitJob) {
+    const std::string real_engine = std::string(HOST_ROOT) + "/bin/drv/QRNMOD12.DLL";
     struct Case {
         const char* library;  // copied in as QRNMOD12.DLL; null: none
+        bool folder_known;    // else the engine folder is empty, and the library lies in the current folder
         const wchar_t* detail;
     };
     const Case cases[] = {
-        {nullptr, L"QRNMOD12.DLL could not be loaded"},
-        {STAND_IN_DRIVER, L"QRNMOD12.DLL has no entry point InitJob"},
+        {nullptr, true, L"QRNMOD12.DLL could not be loaded"},
+        {STAND_IN_DRIVER, true, L"QRNMOD12.DLL has no entry point InitJob"},
+        {real_engine.c_str(), false, L"QRNMOD12.DLL could not be loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
         draw_picture(2, 6);
-        const fs::path engine_folder = m_folder / "drv";
+        // m_folder is the current folder.
+        const fs::path engine_folder = c.folder_known ? m_folder / "drv" : m_folder;
         fs::create_directories(engine_folder);
         fs::remove(engine_folder / "QRNMOD12.DLL");
         if (c.library)
             fs::copy_file(c.library, engine_folder / "QRNMOD12.DLL");
         const std::wstring saved = raster_engine_folder;
-        std::wcscpy(raster_engine_folder, (engine_folder.wstring() + L"/").c_str());
+        std::wcscpy(raster_engine_folder, c.folder_known ? (engine_folder.wstring() + L"/").c_str() : L"");
         EXPECT_EQ(end_picture_failure(), c.detail);
         std::wcscpy(raster_engine_folder, saved.c_str());
         expect_job_released();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -114,8 +115,11 @@ HMODULE LoadLibraryW(LPCWSTR path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const std::string file = win::to_utf8(path);
-    if (!regular_file(file)) {
+    // The system names a module by its full path: a relative one, or a bare file name, is
+    // found against the current folder (among the places it searches) and kept whole.
+    std::error_code error;
+    const std::string file = std::filesystem::absolute(win::to_utf8(path), error).string();
+    if (error || !regular_file(file)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -133,7 +137,7 @@ HMODULE LoadLibraryW(LPCWSTR path) {
     }
     auto module = std::make_unique<Win_Module>();
     module->dl = handle;
-    module->path = path;
+    module->path = win::from_utf8(file);
     module->load_count = 1;
     HMODULE result = module.get();
     r.by_handle.emplace(handle, std::move(module));
