@@ -20,7 +20,7 @@ add_library(device_test_fixture STATIC
 # unloading leaves the leak checker no stale thread-local blocks to scan at exit.
 target_link_libraries(device_test_fixture PUBLIC raster_driver GTest::gtest ${CUPS_LIBRARY})
 target_compile_definitions(device_test_fixture PUBLIC
-  HOST_ROOT="${HOST_ROOT}"
+  HOST_ROOT="${TEST_HOST_ROOT}"
   STAND_IN_DRIVER="$<TARGET_FILE:plugin_stand_in_driver>"
   MINIMAL_DRC_PATH="${CMAKE_SOURCE_DIR}/plugin/tests/data/minimal.DRC"
   PRINTER_DRC_PATH="${RASTER_RESOURCES}/${DRIVER_NAME}.DRC")

@@ -10,6 +10,7 @@
 #include "host/driver_module.h"
 #include "host/host_installation.h"
 #include "host/plot_command.h"
+#include "platform/host/ht_host_generation.h"
 #include "platform/host/ht_language.h"
 #include "platform/win/windows.h"
 
@@ -44,13 +45,17 @@ constexpr const char* USAGE =
     "\n"
     "options:\n"
     "  --language LANG   the host's user-interface language (default en-US)\n"
-    "  --driver MODULE   the driver module (default: drivers/orvel_TQ4850_en15_32_12.so\n"
-    "                    of the installation the program runs from)\n"
+    "  --driver MODULE   the driver module (default: the driver module in drivers/ of the\n"
+    "                    installation the program runs from)\n"
+    "  --host-generation N  the host generation to act as, 10, 11 or 12 (default: the\n"
+    "                    installation's, bin/host-generation, else 12); a host of\n"
+    "                    generation 10 reads a driver's capabilities file beside it\n"
     "  --help            this text\n";
 
 struct Options {
     std::wstring language = L"en-US";
     std::wstring driver;
+    int generation = 0;  // 0: the installation's
     std::string command;
     std::vector<std::string> operands;  // after the command
     Plot_Options plot;
@@ -64,6 +69,9 @@ bool parse(int argc, char** argv, Options& options) {
             options.language = win::from_utf8(argv[++i]);
         } else if (arg == "--driver" && has_value) {
             options.driver = win::from_utf8(argv[++i]);
+        } else if (arg == "--host-generation" && has_value) {
+            if (!host_installation::parse_generation(argv[++i], options.generation))
+                return false;
         } else if (arg == "--to-file" && has_value) {
             options.plot.to_file = argv[++i];
         } else if (arg == "--to-device" && has_value) {
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
     if (options.driver.empty())
         options.driver = host_installation::default_driver_path();
     ht_host::set_language(options.language.c_str());
+    ht_host::set_generation(options.generation ? options.generation : host_installation::default_generation());
     win::set_message_box_sink(show_message_box);
 
     if (options.command == "load")

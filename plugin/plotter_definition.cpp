@@ -6,7 +6,6 @@
 
 #include "editions/edition.h"
 #include "platform/host/ht_class_factory.h"
-#include "platform/host/ht_language.h"
 #include "platform/host/ht_palette.h"
 #include "platform/host/pm_object.h"
 #include "platform/mfc/afxwin.h"
@@ -51,20 +50,6 @@ HT_String operating_system_text() {
     text.Format(L"%d,%d,%d", static_cast<int>(version.dwPlatformId), static_cast<int>(version.dwMajorVersion),
                 static_cast<int>(version.dwMinorVersion));
     return text;
-}
-
-// The capabilities file lies in the folder of the host's language beside the driver, named
-// after the driver with the extension ".DRC". Nothing when the driver's path does not fit
-// the split: its emptied parts would name a file relative to the current folder.
-bool capabilities_file_path(const wchar_t* driver_path, std::wstring& path) {
-    wchar_t drive[3] = {}, folder[256] = {}, file_name[256] = {};
-    if (_wsplitpath_s(driver_path, drive, 3, folder, 256, file_name, 256, nullptr, 0) != 0)
-        return false;
-    path = std::wstring(drive) + folder;
-    if (raster_edition::capabilities_file_in_language_folder)
-        path += std::wstring(GetLanguage()) + L"/";
-    path += std::wstring(file_name) + L".DRC";
-    return true;
 }
 
 bool capabilities_file_readable(const std::wstring& path) {
@@ -122,7 +107,7 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
     if (!meta || !model || !family)
         raise_init_error(IDS_ERR_MEMORY_ALLOCATION, L"pmeta_pmodel_pfamily");
 
-    meta->set_version(raster_edition::definition_version_text);
+    meta->set_version(raster_edition::current().version_text);
     meta->set_numeric_setting(0);
 
     HT_String driver_path;
@@ -146,7 +131,8 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
         model->add_pair(5, pair_value);
 
     std::wstring drc_path;
-    if (!capabilities_file_path(driver_path.text(), drc_path) || !capabilities_file_readable(drc_path))
+    if (!raster_edition::capabilities_file_path(raster_edition::current(), driver_path.text(), drc_path) ||
+        !capabilities_file_readable(drc_path))
         raise_init_error(IDS_ERR_DRIVER_INIT, L"DRC File");
 
     std::unique_ptr<PM_Object> reader(new PM_Object(get_error_handler()));
