@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite: a build with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every test through CTest.
+# every test through CTest (every edition of the driver is built and tested).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
