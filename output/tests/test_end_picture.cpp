@@ -269,28 +269,24 @@ TEST_F(End_Picture, PlotterOutputThatDoesNotOpenEndsTheJobBeforeTheEngine) {
 }
 
 TEST_F(End_Picture, EngineLibraryMissingOrIncompleteEndsTheJobBeforeInitJob) {
-    const std::string real_engine = std::string(HOST_ROOT) + "/bin/drv/QRNMOD12.DLL";
     struct Case {
         const char* library;  // copied in as QRNMOD12.DLL; null: none
-        bool folder_known;    // else the engine folder is empty, and the library lies in the current folder
         const wchar_t* detail;
     };
     const Case cases[] = {
-        {nullptr, true, L"QRNMOD12.DLL could not be loaded"},
-        {STAND_IN_DRIVER, true, L"QRNMOD12.DLL has no entry point InitJob"},
-        {real_engine.c_str(), false, L"QRNMOD12.DLL could not be loaded"},
+        {nullptr, L"QRNMOD12.DLL could not be loaded"},
+        {STAND_IN_DRIVER, L"QRNMOD12.DLL has no entry point InitJob"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
         draw_picture(2, 6);
-        // m_folder is the current folder.
-        const fs::path engine_folder = c.folder_known ? m_folder / "drv" : m_folder;
+        const fs::path engine_folder = m_folder / "drv";
         fs::create_directories(engine_folder);
         fs::remove(engine_folder / "QRNMOD12.DLL");
         if (c.library)
             fs::copy_file(c.library, engine_folder / "QRNMOD12.DLL");
         const std::wstring saved = raster_engine_folder;
-        std::wcscpy(raster_engine_folder, c.folder_known ? (engine_folder.wstring() + L"/").c_str() : L"");
+        std::wcscpy(raster_engine_folder, (engine_folder.wstring() + L"/").c_str());
         EXPECT_EQ(end_picture_failure(), c.detail);
         std::wcscpy(raster_engine_folder, saved.c_str());
         expect_job_released();
@@ -320,6 +316,20 @@ TEST_F(End_Picture, DeviceOutputThatIsFullIsSignalledOnce) {
     EXPECT_EQ(progress().signal_count(), 1);
     EXPECT_EQ(progress().last_signal(), HT_Plot_Progress::SIGNAL_WRITE_FAILED);
     expect_job_released();
+}
+
+// An unknown engine folder (empty) is no engine: one in the current folder is not loaded.
+TEST_F(End_Picture, AnUnknownEngineFolderLoadsNoEngineFromTheCurrentFolder) {
+    draw_picture(2, 6);
+    const fs::path planted = m_folder / "QRNMOD12.DLL";  // m_folder is the current folder
+    fs::copy_file(fs::path(HOST_ROOT) / "bin" / "drv" / "QRNMOD12.DLL", planted);
+    const std::wstring saved = raster_engine_folder;
+    raster_engine_folder[0] = L'\0';
+    EXPECT_EQ(end_picture_failure(), L"QRNMOD12.DLL could not be loaded");
+    std::wcscpy(raster_engine_folder, saved.c_str());
+    expect_job_released();
+    EXPECT_EQ(GetModuleHandleW(planted.wstring().c_str()), nullptr);
+    EXPECT_TRUE(output().empty());
 }
 
 // A printable area whose maximum x lies a few dots below its minimum leaves a page raster of
