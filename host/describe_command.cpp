@@ -1,6 +1,7 @@
 #include "host/describe_command.h"
 
 #include <cstdio>
+#include <string>
 
 #include "host/driver_session.h"
 #include "host/error_report.h"
@@ -56,6 +57,29 @@ void print_color_depths(const HT_ResColorMem_Capabilities& capabilities) {
     }
 }
 
+// The driver declares Long and Boolean items; other kinds are listed without a value.
+std::string kind_and_value(const HT_Custom_Data* data) {
+    if (!data)
+        return "none";
+    switch (data->get_type()) {
+    case HT_Custom_Data_Type::Long: return "Long     " + std::to_string(data->get_integer_value());
+    case HT_Custom_Data_Type::Boolean: return "Boolean  " + std::to_string(data->get_integer_value());
+    case HT_Custom_Data_Type::Double: return "Double";
+    case HT_Custom_Data_Type::String: return "String";
+    case HT_Custom_Data_Type::Raw: return "Raw";
+    }
+    return "unknown";
+}
+
+void print_custom_capabilities(const HT_Custom_Capabilities& custom) {
+    std::printf("custom capabilities (%zu):\n", custom.items().count());
+    for (std::size_t i = 0; i < custom.items().count(); ++i) {
+        HT_Smart_Pointer<HT_Custom_Capability> capability = custom.items().at(i);
+        std::printf("  %-32s %s\n", text(capability->get_key()).c_str(),
+                    kind_and_value(capability->get_data().get()).c_str());
+    }
+}
+
 void print_definition(HT_Plotter_Definition& definition) {
     if (HT_Smart_Pointer<HT_Meta_Capabilities> meta = definition.get_meta_capabilities())
         print_meta(*meta);
@@ -70,6 +94,8 @@ void print_definition(HT_Plotter_Definition& definition) {
         print_media(*media);
     if (HT_Smart_Pointer<HT_ResColorMem_Capabilities> rcm = capabilities->get_res_color_mem_capabilities())
         print_color_depths(*rcm);
+    if (HT_Smart_Pointer<HT_Custom_Capabilities> custom = capabilities->get_custom_capabilities())
+        print_custom_capabilities(*custom);
 }
 
 }  // namespace

@@ -5,6 +5,16 @@
 #include "platform/host/ht_caps_loader.h"
 
 namespace {
+// A new configuration's custom items start from the defaults of the custom capabilities.
+void start_custom_configuration(HT_Plotter_Definition& definition) {
+    HT_Smart_Pointer<HT_Plotter_Capabilities> capabilities = definition.get_plotter_capabilities();
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition.get_plotter_configuration();
+    HT_Smart_Pointer<HT_Custom_Capabilities> offered = capabilities ? capabilities->get_custom_capabilities() : nullptr;
+    HT_Smart_Pointer<HT_Custom_Configurations> items = configuration ? configuration->get_custom_configuration() : nullptr;
+    if (offered && items)
+        items->set_defaults(*offered);
+}
+
 // The driver's factory adds no data to the host's standard factory, so the host knows its size.
 using Factory_Constructor = void (*)(void* object);
 }  // namespace
@@ -41,5 +51,6 @@ HT_Smart_Pointer<HT_Plotter_Definition> Driver_Session::build_definition() {
     std::unique_ptr<HT_Caps_Loader> loader(m_factory->HD_Create_Caps_Loader(m_error_handler));
     if (loader)
         loader->Load(definition, HT_Caps_Loader::LOAD_ALL);
+    start_custom_configuration(*definition);
     return definition;
 }

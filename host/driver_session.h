@@ -24,7 +24,8 @@ public:
     const Driver_Module& module() const { return m_module; }
 
     // A plotter definition built as the host builds one: the driver's definition, filled by
-    // the driver's capabilities loader. Throws the driver's and the host's errors.
+    // the driver's capabilities loader, its configuration's custom items started from the
+    // custom capabilities' defaults. Throws the driver's and the host's errors.
     HT_Smart_Pointer<HT_Plotter_Definition> build_definition();
 
 private:

@@ -1,5 +1,31 @@
 #include "plugin/custom_configure.h"
 
-// The Custom Properties dialog is not part of this build yet: the only way out of it is
-// Cancel, so nothing of the configuration changes and the answer is false.
-bool raster_run_custom_properties(HT_RASTER_Plotter_Definition&, HWND) { return false; }
+#include <memory>
+
+#include "plugin/plotter_definition.h"
+#include "ui/custom_settings_dialog.h"
+
+namespace {
+
+// The host's window wrapped for the dialog's parent; handed back unchanged on every way out.
+class Host_Window {
+public:
+    explicit Host_Window(HWND window) { m_window.Attach(window); }
+    ~Host_Window() { m_window.Detach(); }
+    Host_Window(const Host_Window&) = delete;
+    Host_Window& operator=(const Host_Window&) = delete;
+    CWnd* get() { return &m_window; }
+
+private:
+    CWnd m_window;
+};
+
+}  // namespace
+
+bool raster_run_custom_properties(HT_RASTER_Plotter_Definition& definition, HWND parent)
+{
+    Host_Window host_window(parent);
+    auto dialog = std::make_unique<CDlgCustomSettings>(HT_Smart_Pointer<HT_RASTER_Plotter_Definition>(&definition),
+                                                       host_window.get());
+    return dialog->DoModal() == IDOK;
+}

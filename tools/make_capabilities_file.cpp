@@ -1,5 +1,6 @@
-// Writes the printer's capabilities file from the driver's media tables, so that the media
-// the host offers are exactly the ones the driver's media selection knows.
+// Writes the printer's capabilities file from the driver's media tables and custom
+// configuration keys, so that the media the host offers are exactly the ones the driver's
+// media selection knows, and every custom item the driver reads is declared to the host.
 //
 // Usage: make_capabilities_file <output file>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/custom_config_keys.h"
 #include "shared/media_keys.h"
 #include "shared/media_sizes.h"
 
@@ -55,11 +57,34 @@ void write_source(std::FILE* out, int source) {
     std::fprintf(out, "        }\n");
 }
 
+// The value a new configuration starts each custom item from. The device's settings start at
+// zero (off, black) and keep their values when an item is absent, so a configuration that
+// starts from zero plots exactly like one without the items.
+constexpr int CUSTOM_STARTING_VALUE = 0;
+
+// Colours are Long items to the host.
+const char* custom_kind_name(RASTER_Custom_Key_Kind kind) {
+    return kind == RASTER_Custom_Key_Kind::Boolean ? "Boolean" : "Long";
+}
+
+void write_custom(std::FILE* out) {
+    std::fputs("# The driver's custom items, each with the value a new configuration starts from.\n"
+               "custom {\n",
+               out);
+    for (const RASTER_Custom_Key& key : RASTER_CUSTOM_CONFIG_KEYS) {
+        std::fprintf(out, "    %s {\n", narrow(key.name).c_str());
+        std::fprintf(out, "        kind = %s\n", custom_kind_name(key.kind));
+        std::fprintf(out, "        default = %d\n", CUSTOM_STARTING_VALUE);
+        std::fprintf(out, "    }\n");
+    }
+    std::fputs("}\n", out);
+}
+
 void write_file(std::FILE* out) {
     std::fputs(
         "DRC 1\n"
         "# Capabilities of the ORVEL TQ4850 printers (24-inch and 44-inch models), English.\n"
-        "# Written by tools/make_capabilities_file from the driver's media tables.\n"
+        "# Written by tools/make_capabilities_file from the driver's media tables and custom keys.\n"
         "DPIA_directory {\n"
         "    ORVEL_TQ4850 {\n"
         "        descriptor = \"ORVEL TQ4850 Series|ORVEL TQ4850 24-inch and 44-inch\"\n"
@@ -114,6 +139,7 @@ void write_file(std::FILE* out) {
         "    }\n"
         "}\n",
         out);
+    write_custom(out);
 }
 
 }  // namespace

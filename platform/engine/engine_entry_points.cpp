@@ -5,6 +5,7 @@
 
 #include "output/engine_interface.h"
 #include "platform/engine/engine_job_registry.h"
+#include "platform/engine/engine_record_log.h"
 
 #define QRNMOD_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -43,6 +44,7 @@ QRNMOD_EXPORT std::int32_t RASTER_ENGINE_CALL InitJob(RASTER_Engine_Job_Handle* 
   auto job = std::make_unique<Engine_Job>(accepted, qrnmod::Engine_Failure_Plan::from_environment(), handle);
   if (const std::int32_t failure = planned_failure(*job, Entry_Point::init_job)) return failure;
   if (const std::int32_t result = job->open(); result != RASTER_ENGINE_OK) return result;
+  qrnmod::log_job_records(*job_block, *components);
   registry.add(handle, std::move(job));
   *job_handle = handle;
   return RASTER_ENGINE_OK;
@@ -55,6 +57,7 @@ QRNMOD_EXPORT std::int32_t RASTER_ENGINE_CALL InitPage(RASTER_Engine_Job_Handle 
   if (!qrnmod::is_valid_page_block(page)) return RASTER_ENGINE_ERROR_UNKNOWN;
   if (job->page_open()) return RASTER_ENGINE_ERROR_CALL_ORDER;
   if (const std::int32_t failure = planned_failure(*job, Entry_Point::init_page)) return failure;
+  qrnmod::log_page_record(*page);
   return job->start_page();
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/host/ht_component_copy.h"
+#include "platform/host/ht_custom_data.h"
+#include "platform/host/ht_custom_items.h"
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_exception.h"
 #include "platform/host/ht_host_generation.h"
@@ -55,6 +57,11 @@ std::wstring drc_path_of(const std::wstring& driver_path) {
 class Caps_File {
 public:
     explicit Caps_File(const PM_Object& reader) : m_reader(reader) {}
+
+    bool has_node(const std::wstring& path) const {
+        std::unique_ptr<PM_Iterator> iterator(m_reader.newIterator(path.c_str(), PM_Object::ITERATE_CHILD_NODES));
+        return iterator != nullptr;
+    }
 
     std::vector<std::wstring> child_nodes(const std::wstring& path) const {
         std::unique_ptr<PM_Iterator> iterator(m_reader.newIterator(path.c_str(), PM_Object::ITERATE_CHILD_NODES));
@@ -219,6 +226,29 @@ void read_res_color_mem(const Caps_File& file, HT_ResColorMem_Capabilities& capa
     }
 }
 
+// The custom section: one node per key with its kind and default value. The section is
+// optional; a file without it declares no custom capabilities.
+void read_custom(const Caps_File& file, HT_Custom_Capabilities& custom) {
+    const std::wstring root = L"\\custom";
+    if (!file.has_node(root))
+        return;
+    for (const std::wstring& key : file.child_nodes(root)) {
+        const std::wstring path = root + L"\\" + key;
+        const std::wstring kind = file.required_text(path + L"\\kind");
+        HT_Custom_Capability capability(key.c_str());
+        if (kind == L"Long") {
+            const HT_Std_Long_Custom_Data data(file.integer(path + L"\\default", INT32_MIN, INT32_MAX));
+            capability.set_data(&data);
+        } else if (kind == L"Boolean") {
+            const HT_Std_Boolean_Custom_Data data(static_cast<std::uint8_t>(file.integer(path + L"\\default", 0, 1)));
+            capability.set_data(&data);
+        } else {
+            content_error(path + L"\\kind", L"expected Long or Boolean");
+        }
+        custom.items().add(capability);
+    }
+}
+
 bool includes_media(HT_Caps_Loader::Load_Policy policy) {
     return policy == HT_Caps_Loader::LOAD_ALL || policy == HT_Caps_Loader::LOAD_MEDIA;
 }
@@ -262,18 +292,23 @@ bool PM_DRC_Caps_Loader::Load(HT_Smart_Pointer<HT_Plotter_Definition> definition
         const Caps_File file(reader);
         HT_Media_Capabilities media;
         HT_ResColorMem_Capabilities res_color_mem;
+        HT_Custom_Capabilities custom;
         if (includes_media(policy)) {
             read_media_descriptions(file, media);
             read_media_sources(file, media);
         }
         if (includes_res_color_mem(policy))
             read_res_color_mem(file, res_color_mem);
+        if (policy == LOAD_ALL)
+            read_custom(file, custom);
         // The whole file has been read before anything is handed over: a damaged file changes
         // no capability.
         if (includes_media(policy))
             capabilities->set_media_capabilities(&media);
         if (includes_res_color_mem(policy))
             capabilities->set_res_color_mem_capabilities(&res_color_mem);
+        if (policy == LOAD_ALL)
+            capabilities->set_custom_capabilities(&custom);
     } catch (HT_Exception* error) {
         if (HT_Smart_Pointer<HT_Error_Handler> handler = get_error_handler())
             handler->report(*error);

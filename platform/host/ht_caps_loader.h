@@ -12,7 +12,7 @@ class HT_API HT_Caps_Loader : public HT_Object {
 public:
     // Which components a load fills.
     enum Load_Policy : int {
-        LOAD_ALL = 0,            // media and resolution/colour/memory capabilities
+        LOAD_ALL = 0,            // media, resolution/colour/memory and custom capabilities
         LOAD_MEDIA = 1,          // media capabilities only
         LOAD_RES_COLOR_MEM = 2,  // resolution/colour/memory capabilities only
     };
@@ -37,7 +37,8 @@ private:
 // capabilities (driver path): <driver folder>/<GetLanguage()>/<driver file name without
 // extension>.DRC, reads it with PM_Object, and replaces the media and/or
 // resolution/colour/memory capabilities of the definition's plotter capabilities with what
-// the file describes (layout: DRC_FORMAT.md).
+// the file describes (layout: DRC_FORMAT.md). LOAD_ALL also replaces the custom
+// capabilities with those of the file's optional custom section (none when it has none).
 //
 // Load answers false, and changes no capability, when the definition, its meta
 // capabilities (or their driver path) or its plotter capabilities are missing, or the file

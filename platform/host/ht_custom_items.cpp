@@ -40,3 +40,11 @@ void HT_Custom_Configurations::set_item(const wchar_t* key, const HT_Custom_Data
     item->set_data(&data);
     m_items.adopt(item);
 }
+
+void HT_Custom_Configurations::set_defaults(const HT_Custom_Capabilities& capabilities) {
+    for (std::size_t i = 0; i < capabilities.items().count(); ++i) {
+        HT_Smart_Pointer<HT_Custom_Capability> capability = capabilities.items().at(i);
+        if (HT_Smart_Pointer<HT_Custom_Data> data = capability->get_data())
+            set_item(capability->get_key(), *data);
+    }
+}

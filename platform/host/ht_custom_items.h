@@ -97,6 +97,11 @@ public:
     // Gives the item of that key a copy of the data, adding the item when it is missing.
     // Throws HT_Error (HT_ERROR_MEMORY_ALLOCATION) when an allocation fails.
     void set_item(const wchar_t* key, const HT_Custom_Data& data);
+    // Starts the configuration from the capabilities, as for a new configuration: every
+    // capability that has default data gives the item of its key a copy of that data (adding
+    // the item when it is missing); items of other keys stay. Throws HT_Error
+    // (HT_ERROR_MEMORY_ALLOCATION) when an allocation fails.
+    void set_defaults(const HT_Custom_Capabilities& capabilities);
     HT_Custom_Config_Item_List& items() { return m_items; }
     const HT_Custom_Config_Item_List& items() const { return m_items; }
 

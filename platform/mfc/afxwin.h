@@ -1,14 +1,58 @@
 #pragma once
 
-// The part of the dialog library that the driver uses: the application object of a
-// module, the module state through which a module finds its own instance and resources,
-// and the library's message box.
+// The dialog library as the driver uses it, on the Windows stand-in:
+// - the application object of a module and the module state through which a module finds its
+//   own instance and resources (AFX_MANAGE_STATE), the library's message box;
+// - windows and dialogs: CWnd (a window object bound to a window handle), CDialog (DoModal
+//   runs the dialog modally, fed by the user-action source of platform/win/user_actions.h;
+//   Create makes it modeless), message maps, data exchange (UpdateData, DDX_* and DDV_*),
+//   and the control classes CButton, CComboBox, CEdit, CSliderCtrl, CStatic;
+// - CString (platform/mfc/afxstr.h), CFileDialog (platform/mfc/afxdlgs.h).
+//
+// A dialog class, as the driver writes one:
+//
+//   class CDlgExample : public CDialog {
+//   public:
+//       explicit CDlgExample(CWnd* parent = nullptr) : CDialog(IDD_EXAMPLE, parent) {}
+//   protected:
+//       void DoDataExchange(CDataExchange* pDX) override {
+//           CDialog::DoDataExchange(pDX);
+//           DDX_Check(pDX, IDC_APPLY, m_bApply);
+//           DDX_Text(pDX, IDC_VALUE, m_strValue);
+//           DDV_MaxChars(pDX, m_strValue, 3);
+//       }
+//       BOOL OnInitDialog() override;   // calls CDialog::OnInitDialog first
+//       void OnOK() override;           // CDialog::OnOK reads the controls and ends with IDOK
+//       afx_msg void OnBnClickedApply();
+//       afx_msg void OnCbnSelchangeList();
+//       afx_msg BOOL OnHelpInfo(HELPINFO* info);
+//       afx_msg void OnNMCustomdrawSlider(NMHDR* header, LRESULT* result);
+//       DECLARE_MESSAGE_MAP()
+//       int m_bApply = 0;
+//       CString m_strValue;
+//   };
+//
+//   BEGIN_MESSAGE_MAP(CDlgExample, CDialog)
+//       ON_BN_CLICKED(IDC_APPLY, &CDlgExample::OnBnClickedApply)
+//       ON_CBN_SELCHANGE(IDC_LIST, &CDlgExample::OnCbnSelchangeList)
+//       ON_WM_HELPINFO()
+//       ON_NOTIFY(NM_CUSTOMDRAW, IDC_SLIDER, &CDlgExample::OnNMCustomdrawSlider)
+//   END_MESSAGE_MAP()
+//
+// The dialog's template is looked up in the module whose resources are current
+// (AfxGetResourceHandle), else in the module's own instance: a module that switched to its
+// own state with AFX_MANAGE_STATE(AfxGetStaticModuleState()) shows its own dialogs.
+//
+// As in the real library, control notifications (WM_COMMAND from a control) that arrive
+// while UpdateData runs on the dialog are not dispatched, and UpdateData(FALSE) sets a
+// control's text only when it differs, so loading the controls does not run the edits'
+// handlers again.
 
 #include <string>
 
+#include "platform/mfc/afxstr.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/windows.h"
-
-#define AFX_API __attribute__((visibility("default")))
 
 class CWinApp;
 
@@ -33,6 +77,12 @@ AFX_MODULE_STATE* AfxGetStaticModuleState();
 AFX_API CWinApp* AfxGetApp();
 AFX_API HINSTANCE AfxGetInstanceHandle();
 AFX_API HINSTANCE AfxGetResourceHandle();
+AFX_API void AfxSetResourceHandle(HINSTANCE module);
+// The module that holds a resource: the current resource module when it has it, else the
+// current module's own instance; the resource module when neither has it.
+AFX_API HINSTANCE AfxFindResourceHandle(LPCWSTR name, UINT type);
+// Loads a library as LoadLibraryW does.
+AFX_API HINSTANCE AfxLoadLibrary(LPCWSTR name);
 
 // Makes a module state current for the lifetime of the object and restores the previous one.
 class AFX_API AFX_MAINTAIN_STATE2 {
@@ -71,5 +121,10 @@ private:
     std::wstring m_app_name;
 };
 
-// The library's message box: titled with the application's name.
+// The library's message box: titled with the application's name, owned by the active window
+// (the innermost running modal dialog).
 AFX_API int AfxMessageBox(LPCWSTR text, UINT type = MB_OK, UINT help_id = 0);
+// The application's name as the message boxes show it.
+AFX_API LPCWSTR AfxGetAppName();
+
+#include "platform/mfc/afx_window.h"

@@ -76,3 +76,18 @@ AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2() { current_state = m_previous; }
 CWinApp* AfxGetApp() { return AfxGetModuleState()->m_pCurrentWinApp; }
 HINSTANCE AfxGetInstanceHandle() { return AfxGetModuleState()->m_hCurrentInstanceHandle; }
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
+
+void AfxSetResourceHandle(HINSTANCE module) { AfxGetModuleState()->m_hCurrentResourceHandle = module; }
+
+HINSTANCE AfxFindResourceHandle(LPCWSTR name, UINT type) {
+    AFX_MODULE_STATE* state = AfxGetModuleState();
+    if (!IS_INTRESOURCE(name))
+        return state->m_hCurrentResourceHandle;
+    const UINT id = LOWORD(reinterpret_cast<std::uintptr_t>(name));
+    for (HINSTANCE module : {state->m_hCurrentResourceHandle, state->m_hCurrentInstanceHandle})
+        if (win::find_resource(module, type, id).data)
+            return module;
+    return state->m_hCurrentResourceHandle;
+}
+
+HINSTANCE AfxLoadLibrary(LPCWSTR name) { return LoadLibraryW(name); }

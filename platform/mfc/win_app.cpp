@@ -1,4 +1,5 @@
 #include "platform/mfc/afxwin.h"
+#include "platform/win/dialogs.h"
 
 namespace afx_detail {
 void add_application(CWinApp* app);
@@ -63,12 +64,17 @@ BOOL CWinApp::module_entry(HINSTANCE module, DWORD reason, void* context) {
     return TRUE;
 }
 
-int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
+LPCWSTR AfxGetAppName() {
     CWinApp* app = AfxGetApp();
-    std::wstring title;
     if (app && app->m_pszAppName)
-        title = app->m_pszAppName;
-    else
-        title = file_title(module_path(AfxGetInstanceHandle()));
-    return MessageBoxW(nullptr, text, title.c_str(), type);
+        return app->m_pszAppName;
+    // No application object: the module's file title, kept per thread for the caller.
+    thread_local std::wstring title;
+    title = file_title(module_path(AfxGetInstanceHandle()));
+    return title.c_str();
+}
+
+int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
+    const std::wstring title = AfxGetAppName();
+    return MessageBoxW(GetActiveWindow(), text, title.c_str(), type);
 }

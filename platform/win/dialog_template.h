@@ -11,11 +11,12 @@
 
 namespace win::detail {
 
-struct Dialog_Text_Control {
+struct Dialog_Control {
+    std::wstring class_name;  // "Static", "Button", "ComboBox", "Edit", "msctls_trackbar32"
     int id;
     int x, y, width, height;
     std::wstring text;
-    DWORD style;
+    DWORD style;              // WS_CHILD and WS_VISIBLE included
 };
 
 struct Dialog_Bitmap_Control {
@@ -30,7 +31,7 @@ struct Dialog_Template {
     int font_points = 0;
     std::wstring font_face;
     DWORD style = 0;
-    std::vector<Dialog_Text_Control> texts;
+    std::vector<Dialog_Control> controls;  // in template order
     std::vector<Dialog_Bitmap_Control> bitmaps;
 };
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/win/user_actions_internal.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -11,8 +12,9 @@ int write_to_standard_error(const win::Message_Box& box) {
 }
 
 std::mutex sink_lock;
+// Empty: the default.
 win::Message_Box_Sink& current_sink() {
-    static win::Message_Box_Sink sink = write_to_standard_error;
+    static win::Message_Box_Sink sink;
     return sink;
 }
 
@@ -21,8 +23,8 @@ win::Message_Box_Sink& current_sink() {
 namespace win {
 Message_Box_Sink set_message_box_sink(Message_Box_Sink sink) {
     std::lock_guard<std::mutex> guard(sink_lock);
-    Message_Box_Sink previous = current_sink();
-    current_sink() = sink ? std::move(sink) : Message_Box_Sink(write_to_standard_error);
+    Message_Box_Sink previous = std::move(current_sink());
+    current_sink() = std::move(sink);
     return previous;
 }
 }  // namespace win
@@ -34,5 +36,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         std::lock_guard<std::mutex> guard(sink_lock);
         sink = current_sink();
     }
-    return sink(box);
+    if (sink)
+        return sink(box);
+    if (win::script_active())
+        return win::detail::answer_message_box(box);
+    return write_to_standard_error(box);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 
 namespace {
 
@@ -170,4 +171,12 @@ int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR text, int length, LPWSTR o
         return 0;
     }
     return copy_converted(converted, out, out_size);
+}
+
+int _wcsicmp(const wchar_t* a, const wchar_t* b) {
+    for (;; ++a, ++b) {
+        const wint_t x = std::towlower(*a), y = std::towlower(*b);
+        if (x != y || x == 0)
+            return x < y ? -1 : x > y ? 1 : 0;
+    }
 }

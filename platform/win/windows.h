@@ -20,6 +20,9 @@ typedef std::uint32_t UINT;
 typedef std::int32_t LONG;
 typedef std::intptr_t INT_PTR;
 typedef std::uintptr_t UINT_PTR;
+typedef std::intptr_t LONG_PTR;
+typedef std::uintptr_t DWORD_PTR;
+typedef std::uintptr_t ULONG_PTR;
 typedef std::intptr_t LPARAM;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LRESULT;
@@ -87,7 +90,11 @@ constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
 // Message boxes.
 constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_OKCANCEL = 0x1;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x2;
+constexpr UINT MB_YESNOCANCEL = 0x3;
 constexpr UINT MB_YESNO = 0x4;
+constexpr UINT MB_RETRYCANCEL = 0x5;
+constexpr UINT MB_TYPEMASK = 0xF;
 constexpr UINT MB_ICONHAND = 0x10;
 constexpr UINT MB_ICONSTOP = 0x10;
 constexpr UINT MB_ICONERROR = 0x10;
@@ -97,6 +104,9 @@ constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
@@ -114,6 +124,26 @@ constexpr UINT RT_BITMAP = 2;
 constexpr UINT RT_DIALOG = 5;
 constexpr UINT RT_STRING = 6;
 constexpr UINT RT_VERSION = 16;
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+typedef SIZE* LPSIZE;
 
 struct OSVERSIONINFOW {
     DWORD dwOSVersionInfoSize;
@@ -171,6 +201,9 @@ WIN_API BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 WIN_API BOOL DeleteFileW(LPCWSTR path);
 WIN_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
+// The C runtime's wide comparison without regard to case (below, equal to or above 0).
+WIN_API int _wcsicmp(const wchar_t* a, const wchar_t* b);
+
 // Message boxes go to a replaceable sink (see win::set_message_box_sink).
 WIN_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
@@ -186,8 +219,11 @@ struct Message_Box {
     UINT type;
 };
 
-// The sink answers the button the "user" pressed. The default writes the box to standard
-// error and answers IDOK. Returns the previous sink.
+// The sink answers the button the "user" pressed. Without a sink (the default, or after
+// setting an empty one), a box shown while a run of user actions is under way takes its
+// answer from the user-action source (platform/win/user_actions.h); any other box is
+// written to standard error and answers IDOK. Returns the previous sink (empty for the
+// default), so that it can be put back.
 using Message_Box_Sink = std::function<int(const Message_Box&)>;
 WIN_API Message_Box_Sink set_message_box_sink(Message_Box_Sink sink);
 

@@ -2,6 +2,8 @@
 // data back; checks that bad handles, calls out of order and nonsense records are refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -476,6 +478,48 @@ TEST_F(Engine_Test, RefusedOutputIsASpoolerError) {
   EXPECT_EQ(send_band(engine, job, next), RASTER_ENGINE_ERROR_SPOOLER);
   EXPECT_EQ(engine.terminate_page(job), RASTER_ENGINE_ERROR_SPOOLER);
   EXPECT_EQ(destroy_job(), RASTER_ENGINE_OK);
+}
+
+}  // namespace
+}  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// With QRNMOD12_RECORDS set, the records of every accepted job and page are written out;
+// a refused job leaves no line.
+TEST_F(Engine_Test, RecordLogTellsWhatTheJobAndPageWereGiven) {
+  const fs::path log = fs::temp_directory_path() / ("engine-records-" + std::to_string(::getpid()) + ".txt");
+  fs::remove(log);
+  setenv("QRNMOD12_RECORDS", log.c_str(), 1);
+  Job_Records refused(8, 4);
+  refused.job.version = 3;
+  EXPECT_NE(start_job(refused), RASTER_ENGINE_OK);
+
+  Job_Records records(8, 4);
+  records.job.media_type = 312;
+  records.job.print_direction = 5;
+  records.quality.ink_density = 716;
+  records.quality.paper_suction = 50;
+  records.quality.cut_method = 2;
+  records.mode_record = {0, 41393, 7, 6, 6, 360, 360, 720, 720, 1, 2, 2, 1024, 13, 100, 0};
+  records.page.color_correction = 2;
+  records.page.gamma = 220;
+  start_job_and_page(records);
+  unsetenv("QRNMOD12_RECORDS");
+
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  fs::remove(log);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_NE(lines[0].find("job media_type=312 "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(" print_direction=5 "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("quality ink_density=716 "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" paper_suction=50 cut_method=2"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "color mode_record=41393,7,6,6,360,360,720,720,1,2,2,1024,13,100,0");
+  EXPECT_EQ(lines[3], "components ink=QRNMOD0A.DLL");
+  EXPECT_EQ(lines[4], "page color_correction=2 gamma=220");
 }
 
 }  // namespace

@@ -21,6 +21,25 @@ std::string replaced(std::string text, const std::string& from, const std::strin
         text.replace(at, from.size(), to);
     return text;
 }
+
+// A custom section with one item of each kind, after the sample's other sections.
+const std::string CUSTOM_SECTION =
+    "custom {\n"
+    "    Device_ID {\n"
+    "        kind = Long\n"
+    "        default = 1\n"
+    "    }\n"
+    "    RASTER_ChangeColor {\n"
+    "        kind = Boolean\n"
+    "        default = 1\n"
+    "    }\n"
+    "    FeedOffset_720 {\n"
+    "        kind = Long\n"
+    "        default = -2147483648\n"
+    "    }\n"
+    "}\n";
+
+std::string sample_with_custom() { return sample_drc_text() + CUSTOM_SECTION; }
 }  // namespace
 
 class Host_Caps_Loader_Test : public Host_Balance {
@@ -119,6 +138,98 @@ TEST_F(Host_Caps_Loader_Test, FillsColourDepthsWithTheirResolutions) {
     }
 }
 
+TEST_F(Host_Caps_Loader_Test, FillsCustomCapabilitiesInFileOrder) {
+    install_drc(sample_with_custom());
+    ASSERT_TRUE(load()) << handler->last_message().text();
+    HT_Smart_Pointer<HT_Custom_Capabilities> custom = capabilities()->get_custom_capabilities();
+    ASSERT_TRUE(custom);
+    struct Expected {
+        const wchar_t* key;
+        HT_Custom_Data_Type kind;
+        std::int32_t value;
+    };
+    const Expected expected[] = {
+        {L"Device_ID", HT_Custom_Data_Type::Long, 1},
+        {L"RASTER_ChangeColor", HT_Custom_Data_Type::Boolean, 1},
+        {L"FeedOffset_720", HT_Custom_Data_Type::Long, INT32_MIN},
+    };
+    ASSERT_EQ(custom->items().count(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        HT_Smart_Pointer<HT_Custom_Capability> capability = custom->items().at(i);
+        EXPECT_STREQ(capability->get_key(), expected[i].key);
+        ASSERT_TRUE(capability->get_data());
+        EXPECT_EQ(capability->get_data()->get_type(), expected[i].kind);
+        EXPECT_EQ(capability->get_data()->get_integer_value(), expected[i].value);
+    }
+    EXPECT_EQ(custom->find(L"RASTER_ChangeColor")->get_data()->get_integer_value(), 1);
+}
+
+TEST_F(Host_Caps_Loader_Test, AFileWithoutCustomSectionDeclaresNoCustomCapabilities) {
+    HT_Custom_Capabilities previous;
+    previous.items().add(HT_Custom_Capability(L"previous"));
+    capabilities()->set_custom_capabilities(&previous);
+    install_drc(sample_drc_text());
+    ASSERT_TRUE(load(HT_Caps_Loader::LOAD_MEDIA));  // only media: the custom capabilities stay
+    EXPECT_TRUE(capabilities()->get_custom_capabilities()->find(L"previous"));
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(capabilities()->get_custom_capabilities());
+    EXPECT_EQ(capabilities()->get_custom_capabilities()->items().count(), 0u);
+}
+
+TEST_F(Host_Caps_Loader_Test, ADamagedCustomSectionFailsTheLoadAndChangesNothing) {
+    const std::string sample = sample_with_custom();
+    const std::string boolean_one = "kind = Boolean\n        default = 1";
+    struct Case {
+        const char* what;
+        std::string text;
+        const wchar_t* says;  // part of the reported error
+    };
+    const Case cases[] = {
+        {"unknown kind", replaced(sample, "kind = Boolean", "kind = Double"),
+         L"\\custom\\RASTER_ChangeColor\\kind: expected Long or Boolean"},
+        {"kind in lower case", replaced(sample, "kind = Long", "kind = long"), L"\\custom\\Device_ID\\kind: expected"},
+        {"kind missing", replaced(sample, "        kind = Boolean\n", ""),
+         L"\\custom\\RASTER_ChangeColor\\kind: property missing"},
+        {"default missing", replaced(sample, "        default = 1\n", ""),
+         L"\\custom\\Device_ID\\default: property missing"},
+        {"default empty", replaced(sample, "default = 1", "default ="), L"\\custom\\Device_ID\\default"},
+        {"default not a number", replaced(sample, "default = 1", "default = one"),
+         L"\\custom\\Device_ID\\default: not a valid whole number"},
+        {"default a fraction", replaced(sample, "default = 1", "default = 1.5"),
+         L"\\custom\\Device_ID\\default: not a valid whole number"},
+        {"Long below its range", replaced(sample, "-2147483648", "-2147483649"), L"\\custom\\FeedOffset_720\\default"},
+        {"Long above its range", replaced(sample, "-2147483648", "2147483648"), L"\\custom\\FeedOffset_720\\default"},
+        {"Boolean 2", replaced(sample, boolean_one, "kind = Boolean\n        default = 2"),
+         L"\\custom\\RASTER_ChangeColor\\default"},
+        {"Boolean -1", replaced(sample, boolean_one, "kind = Boolean\n        default = -1"),
+         L"\\custom\\RASTER_ChangeColor\\default"},
+        {"a key without properties", replaced(sample, "custom {\n", "custom {\n    Empty {\n    }\n"),
+         L"\\custom\\Empty\\kind: property missing"},
+        {"an alias key", replaced(sample, "custom {\n", "custom {\n    Other -> \\media\n"),
+         L"\\custom\\Other: alias nodes"},
+        {"a key declared twice", replaced(sample, "    FeedOffset_720 {", "    Device_ID {"), L"duplicate name"},
+        {"section left open", sample.substr(0, sample.size() - 2), L"unclosed node"},
+    };
+    HT_Custom_Capabilities previous;
+    previous.items().add(HT_Custom_Capability(L"previous"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        install_drc(c.text);
+        capabilities()->set_custom_capabilities(&previous);
+        capabilities()->set_media_capabilities(nullptr);
+        const std::size_t reports = handler->report_count();
+        EXPECT_FALSE(load());
+        EXPECT_EQ(handler->report_count(), reports + 1);
+        EXPECT_NE(std::wstring(handler->last_message().text()).find(c.says), std::wstring::npos)
+            << handler->last_message().text();
+        ASSERT_TRUE(capabilities()->get_custom_capabilities());
+        EXPECT_TRUE(capabilities()->get_custom_capabilities()->find(L"previous"));
+        EXPECT_EQ(capabilities()->get_custom_capabilities()->items().count(), 1u);
+        EXPECT_FALSE(capabilities()->get_media_capabilities());
+    }
+}
+
 TEST_F(Host_Caps_Loader_Test, PolicyChoosesTheComponents) {
     install_drc(sample_drc_text());
     ASSERT_TRUE(load(HT_Caps_Loader::LOAD_MEDIA));
@@ -199,7 +310,7 @@ TEST_F(Host_Caps_Loader_Test, MissingPartsOfTheDefinition) {
 }
 
 TEST_F(Host_Caps_Loader_Test, AllocationFailuresAnywhereGiveFalseAndLeakNothing) {
-    install_drc(sample_drc_text());
+    install_drc(sample_with_custom());
     for (int failing = 1;; ++failing) {
         ht_test::arm_allocation_failure(failing);
         const bool loaded = load();

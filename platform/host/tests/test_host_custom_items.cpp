@@ -137,3 +137,38 @@ TEST_F(Host_Custom_Items_Test, CustomCapabilitiesCloneIsDeep) {
     copied_entry->set_name(L"Renamed");
     EXPECT_TRUE(capabilities.find(L"ColorCorrectMode"));
 }
+
+TEST_F(Host_Custom_Items_Test, ANewConfigurationStartsFromTheCapabilitiesDefaults) {
+    HT_Custom_Capabilities capabilities;
+    const auto declare = [&](const wchar_t* key, const HT_Custom_Data* data) {
+        HT_Custom_Capability capability(key);
+        capability.set_data(data);
+        capabilities.items().add(capability);
+    };
+    const HT_Std_Long_Custom_Data device_id(1);
+    const HT_Std_Boolean_Custom_Data change_color(1);
+    declare(L"Device_ID", &device_id);
+    declare(L"RASTER_ChangeColor", &change_color);
+    declare(L"NoDefault", nullptr);
+
+    HT_Custom_Configurations configuration;
+    configuration.set_item(L"Device_ID", HT_Std_Boolean_Custom_Data(0));  // replaced, kind too
+    configuration.set_item(L"HostOwn", HT_Std_Long_Custom_Data(42));       // not declared: kept
+    configuration.set_defaults(capabilities);
+
+    ASSERT_EQ(configuration.items().count(), 3u);
+    HT_Smart_Pointer<HT_Custom_Config_Item> id = configuration.find(L"Device_ID");
+    ASSERT_TRUE(id && id->get_data());
+    EXPECT_EQ(id->get_data()->get_type(), HT_Custom_Data_Type::Long);
+    EXPECT_EQ(id->get_data()->get_integer_value(), 1);
+    HT_Smart_Pointer<HT_Custom_Config_Item> change = configuration.find(L"RASTER_ChangeColor");
+    ASSERT_TRUE(change && change->get_data());
+    EXPECT_EQ(change->get_data()->get_type(), HT_Custom_Data_Type::Boolean);
+    EXPECT_EQ(change->get_data()->get_integer_value(), 1);
+    EXPECT_EQ(configuration.find(L"HostOwn")->get_data()->get_integer_value(), 42);
+    EXPECT_FALSE(configuration.find(L"NoDefault"));
+
+    // The items hold copies: the capabilities' defaults stay as declared.
+    dynamic_cast<HT_Long_Custom_Data&>(*id->get_data()).set_value(0);
+    EXPECT_EQ(capabilities.find(L"Device_ID")->get_data()->get_integer_value(), 1);
+}

@@ -148,7 +148,7 @@ TEST_F(Dialogs, ProgressBarDeltaOfAnySizeIsHeldWithinTheRange) {
 
 TEST_F(Dialogs, WindowCreationNeedsAKnownClassAndAParentForChildren) {
     HWND dialog = create(200);
-    EXPECT_EQ(CreateWindowExW(0, L"Button", L"", WS_CHILD, 0, 0, 1, 1, dialog, nullptr, module, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExW(0, L"SysListView32", L"", WS_CHILD, 0, 0, 1, 1, dialog, nullptr, module, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
     EXPECT_EQ(progress_bar(nullptr, 25), nullptr);
     EXPECT_EQ(progress_bar(reinterpret_cast<HWND>(0x1234), 25), nullptr);
