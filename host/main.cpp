@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/configure_command.h"
 #include "host/describe_command.h"
 #include "host/driver_module.h"
 #include "host/host_installation.h"
@@ -20,6 +21,8 @@ constexpr const char* USAGE =
     "usage: plothost [--language LANG] [--driver MODULE] <command>\n"
     "       plothost [options] plot [--to-file PATH | --to-device PATH] [--preview FILE.png]\n"
     "                DRAWING.json PLOT-CONFIG.json\n"
+    "       plothost [options] configure PLOT-CONFIG.json [--script ACTIONS.json]\n"
+    "                [--write-config OUT.json] [--picture FILE.png]\n"
     "\n"
     "commands:\n"
     "  load      load the driver module and report what its start-up answered\n"
@@ -27,6 +30,9 @@ constexpr const char* USAGE =
     "  plot      plot a drawing (host/DRAWING_FORMAT.md) with a plot configuration\n"
     "            (host/PLOT_CONFIG_FORMAT.md) through the driver; the printer data goes to\n"
     "            the configured file or device\n"
+    "  configure run the driver's Custom Properties dialog on a plot configuration, with\n"
+    "            what the user does taken from a script (host/CONFIGURE_SCRIPT_FORMAT.md);\n"
+    "            print the message boxes, the result and the custom items afterwards\n"
     "\n"
     "plot options:\n"
     "  --to-file PATH     plot to this file instead of the configured output\n"
@@ -42,6 +48,29 @@ constexpr const char* USAGE =
     "  3    the drawing or the plot configuration cannot be used (shown on standard error)\n"
     "  4    plotted, but the preview could not be written\n"
     "  130  interrupted by the user\n"
+    "\n"
+    "configure options:\n"
+    "  --script ACTIONS.json    the user's actions, e.g. [{\"select\": 1002, \"row\": 3},\n"
+    "                           {\"click\": 1038}, {\"color\": 10}, {\"click\": 1}]: click,\n"
+    "                           select (a row), close_up, type (text), drag (a slider),\n"
+    "                           slider_key, press (ok, cancel, escape, enter, help),\n"
+    "                           message_box (the button), file (a path, or null to\n"
+    "                           cancel), color (an index 0-255, or null to cancel);\n"
+    "                           without it, the dialog's opening state is shown and the\n"
+    "                           dialog is cancelled\n"
+    "  --write-config OUT.json  write the plot configuration with the custom items as the\n"
+    "                           dialog left them, for the next plot\n"
+    "  --picture FILE.png       draw the dialog as it stood when it closed (dialogs that\n"
+    "                           closed before it: FILE-1.png, FILE-2.png, ...)\n"
+    "\n"
+    "exit codes of configure:\n"
+    "  0    the dialog ran to its end (OK or Cancel)\n"
+    "  1    the driver or the host reported an error\n"
+    "  2    wrong command line\n"
+    "  3    the configuration or the script cannot be used, or an action did not fit the\n"
+    "       dialog (shown with its place; the dialog ended as Cancel, nothing written)\n"
+    "  4    the script ran out before the dialog ended (it ended as Cancel)\n"
+    "  5    the picture or the configuration could not be written\n"
     "\n"
     "options:\n"
     "  --language LANG   the host's user-interface language (default en-US)\n"
@@ -59,6 +88,7 @@ struct Options {
     std::string command;
     std::vector<std::string> operands;  // after the command
     Plot_Options plot;
+    Configure_Options configure;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -78,6 +108,12 @@ bool parse(int argc, char** argv, Options& options) {
             options.plot.to_device = argv[++i];
         } else if (arg == "--preview" && has_value) {
             options.plot.preview = argv[++i];
+        } else if (arg == "--script" && has_value) {
+            options.configure.script = argv[++i];
+        } else if (arg == "--write-config" && has_value) {
+            options.configure.write_config = argv[++i];
+        } else if (arg == "--picture" && has_value) {
+            options.configure.picture = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && options.command.empty()) {
             options.command = arg;
         } else if (!arg.empty() && arg[0] != '-') {
@@ -86,11 +122,19 @@ bool parse(int argc, char** argv, Options& options) {
             return false;
         }
     }
+    const bool configure_options = options.configure.script || !options.configure.write_config.empty() ||
+                                   !options.configure.picture.empty();
+    if (configure_options && options.command != "configure")
+        return false;
     if (options.command == "plot") {
         if (options.operands.size() != 2 || (!options.plot.to_file.empty() && !options.plot.to_device.empty()))
             return false;
         options.plot.drawing = options.operands[0];
         options.plot.config = options.operands[1];
+    } else if (options.command == "configure") {
+        if (options.operands.size() != 1)
+            return false;
+        options.configure.config = options.operands[0];
     } else if (!options.operands.empty()) {
         return false;
     }
@@ -147,6 +191,10 @@ int main(int argc, char** argv) {
     if (options.command == "plot") {
         options.plot.driver = options.driver;
         return plot_command(options.plot);
+    }
+    if (options.command == "configure") {
+        options.configure.driver = options.driver;
+        return configure_command(options.configure);
     }
     std::fprintf(stderr, "plothost: unknown command %s\n\n%s", options.command.c_str(), USAGE);
     return 2;

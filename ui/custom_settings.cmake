@@ -29,10 +29,19 @@ raster_add_test(custom_settings_dialog_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/custom_settings_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_opening.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_accept.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_color_combo_box.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_colors.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_configure.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_picker.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_color_combo_drawing.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_palette.cpp
   LIBS raster_driver)
 raster_add_resources(custom_settings_dialog_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
-add_dependencies(custom_settings_dialog_tests plugin_stand_in_driver)
+add_dependencies(custom_settings_dialog_tests plugin_stand_in_driver color_picker color_picker_without_init
+  color_picker_without_dialog)
 target_compile_definitions(custom_settings_dialog_tests PRIVATE
   STAND_IN_DRIVER="$<TARGET_FILE:plugin_stand_in_driver>"
   MINIMAL_DRC_PATH="${CMAKE_SOURCE_DIR}/plugin/tests/data/minimal.DRC"
-  PRINTER_DRC_PATH="${RASTER_RESOURCES}/${DRIVER_NAME}.DRC")
+  PRINTER_DRC_PATH="${RASTER_RESOURCES}/${DRIVER_NAME}.DRC"
+  COLOR_WITHOUT_INIT_PATH="$<TARGET_FILE:color_picker_without_init>"
+  COLOR_WITHOUT_DIALOG_PATH="$<TARGET_FILE:color_picker_without_dialog>")

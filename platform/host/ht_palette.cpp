@@ -39,6 +39,11 @@ int HT_Color_Cube::entry_count() const {
     return count > HT_Palette::entry_count ? HT_Palette::entry_count + 1 : static_cast<int>(count);
 }
 
+bool HT_Color_Cube::validate() const {
+    const int count = entry_count();
+    return count >= 1 && count <= HT_Palette::entry_count && m_gamma > 0.0f;
+}
+
 HT_RGBA HT_Color_Cube::color(int n) const {
     if (n < 0 || n >= entry_count())
         return {};

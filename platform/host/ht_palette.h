@@ -23,6 +23,9 @@ public:
 
     // Entries the cube fills (levels multiplied); 0 when a level is below 1 or above 256.
     int entry_count() const;
+    // Whether the cube, as its levels and gamma now stand, fits a palette: every level 1 to
+    // 256, at most 256 entries, a positive gamma. Call it after changing the levels.
+    bool validate() const;
     // Colour of the cube's n-th entry (0 = the one placed at first_entry), alpha 255.
     // Answers transparent black for n outside the cube.
     HT_RGBA color(int n) const;

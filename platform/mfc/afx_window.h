@@ -3,6 +3,7 @@
 // Window objects of the dialog library: message maps, CWnd, CDialog, the control classes
 // and data exchange. Included by platform/mfc/afxwin.h (read its usage note first).
 
+#include "platform/mfc/afx_gdi.h"
 #include "platform/mfc/afxstr.h"
 #include "platform/win/dialogs.h"
 
@@ -12,7 +13,6 @@ class CCmdTarget;
 class CWnd;
 class CScrollBar;
 class CDataExchange;
-class CDC;
 struct CCreateContext;
 struct CREATESTRUCTW {
     LPVOID lpCreateParams;
@@ -220,8 +220,10 @@ public:
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
     void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
-    // A device context for drawing into the window (a picture of it in memory).
+    // A device context for drawing into the window (a picture of it in memory), given back
+    // with ReleaseDC.
     CDC* GetDC();
+    CDC* GetWindowDC();
     int ReleaseDC(CDC* dc);
 
     // Moves data between the controls and the members: TRUE reads the controls, FALSE loads

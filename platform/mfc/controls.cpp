@@ -46,7 +46,3 @@ void CSliderCtrl::SetRange(int minimum, int maximum, BOOL redraw) {
     SendMessageW(TBM_SETRANGEMIN, FALSE, minimum);
     SendMessageW(TBM_SETRANGEMAX, static_cast<WPARAM>(redraw), maximum);
 }
-
-CDC* CWnd::GetDC() { return nullptr; }
-
-int CWnd::ReleaseDC(CDC*) { return 0; }

@@ -100,6 +100,8 @@ LRESULT delete_row(Win_Window& combo, WPARAM index) {
 
 LRESULT select_row(Win_Window& combo, WPARAM index) {
     combo.state.selection = is_row(combo, index) ? static_cast<int>(index) : -1;
+    if (combo.state.selection < 0)
+        combo.state.text.clear();  // no selection empties an edit field too
     show_selection(combo);
     win::detail::notify_observer(combo);
     return combo.state.selection >= 0 ? combo.state.selection : CB_ERR;

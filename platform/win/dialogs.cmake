@@ -13,6 +13,9 @@ target_sources(platform_win PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/user_actions.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/modal_loop.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/file_dialogs.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gdi.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/bitmap_font.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/dialog_painter.cpp
 )
 
 # Tests of the dialog layer, with a module of test dialogs.
@@ -25,6 +28,7 @@ raster_add_resources(win_dialog_test_module ${DIALOG_TEST_DATA}/dialog_test.rcs
           ${DIALOG_TEST_DATA}/dialog_unterminated_text.dlg ${DIALOG_TEST_DATA}/dialog_controls.dlg)
 raster_add_test(win_dialog_tests
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_dialogs.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_user_actions.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_gdi.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_dialog_painter.cpp
   LIBS platform_win)
 add_dependencies(win_dialog_tests win_dialog_test_module)
 target_compile_definitions(win_dialog_tests PRIVATE DIALOG_TEST_MODULE_PATH="$<TARGET_FILE:win_dialog_test_module>")

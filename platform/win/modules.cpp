@@ -73,6 +73,23 @@ bool regular_file(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A bare library name (no folder) is looked for in the program's folder first, then in the
+// current folder, as the system's search does; any other path is taken as it is.
+std::wstring library_path(const std::wstring& name) {
+    if (name.find_first_of(L"/\\") != std::wstring::npos)
+        return name;
+    wchar_t program[4096];
+    const DWORD length = GetModuleFileNameW(nullptr, program, 4096);
+    const std::wstring program_path(program, length < 4096 ? length : 0);
+    const std::size_t slash = program_path.find_last_of(L"/\\");
+    if (slash != std::wstring::npos) {
+        std::wstring beside_program = program_path.substr(0, slash + 1) + name;
+        if (regular_file(win::to_utf8(beside_program)))
+            return beside_program;
+    }
+    return name;
+}
+
 // Runs the entries of the module for a reason; at attach, stops at the first refusal.
 bool run_entries(HMODULE module, DWORD reason) {
     Registry& r = registry();
@@ -110,15 +127,15 @@ namespace win::detail {
 std::recursive_mutex& registry_lock() { return registry().lock; }
 }  // namespace win::detail
 
-HMODULE LoadLibraryW(LPCWSTR path) {
-    if (!path || !*path) {
+HMODULE LoadLibraryW(LPCWSTR name) {
+    if (!name || !*name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    // The system names a module by its full path: a relative one, or a bare file name, is
-    // found against the current folder (among the places it searches) and kept whole.
+    // The system names a module by its full path: a relative one, or a bare file name not
+    // found beside the program, is found against the current folder and kept whole.
     std::error_code error;
-    const std::string file = std::filesystem::absolute(win::to_utf8(path), error).string();
+    const std::string file = std::filesystem::absolute(win::to_utf8(library_path(name)), error).string();
     if (error || !regular_file(file)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -137,7 +154,7 @@ HMODULE LoadLibraryW(LPCWSTR path) {
     }
     auto module = std::make_unique<Win_Module>();
     module->dl = handle;
-    module->path = win::from_utf8(file);
+    module->path = win::from_utf8(file);  // where it was found
     module->load_count = 1;
     HMODULE result = module.get();
     r.by_handle.emplace(handle, std::move(module));

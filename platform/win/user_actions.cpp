@@ -23,6 +23,7 @@ struct Action_Source {
     std::vector<win::Shown_Message_Box> message_boxes;
     std::vector<win::Shown_File_Dialog> file_dialogs;
     std::vector<win::Color_Picker_Call> color_picker_calls;
+    int color_picker_preparations = 0;
     win::Dialog_Closing_Hook closing_hook;
 };
 
@@ -200,6 +201,7 @@ void reset_user_actions() {
         s.message_boxes.clear();
         s.file_dialogs.clear();
         s.color_picker_calls.clear();
+        s.color_picker_preparations = 0;
     }
     detail::clear_dispatch_faults();
 }
@@ -252,6 +254,17 @@ std::vector<Shown_File_Dialog> shown_file_dialogs() {
 std::vector<Color_Picker_Call> color_picker_calls() {
     std::lock_guard<std::recursive_mutex> guard(source().lock);
     return source().color_picker_calls;
+}
+
+void note_color_picker_prepared() {
+    std::lock_guard<std::recursive_mutex> guard(source().lock);
+    ++source().color_picker_preparations;
+    source().log.push_back(L"colour picker library prepared");
+}
+
+int color_picker_preparations() {
+    std::lock_guard<std::recursive_mutex> guard(source().lock);
+    return source().color_picker_preparations;
 }
 
 Dialog_Closing_Hook set_dialog_closing_hook(Dialog_Closing_Hook hook) {

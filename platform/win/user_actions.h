@@ -141,6 +141,9 @@ struct Color_Picker_Call {
     bool answered_by_user;       // false: cancelled, ran out or stopped
 };
 WIN_API std::vector<Color_Picker_Call> color_picker_calls();
+// The colour picker library's preparation (InitColorDLL): counted and logged.
+WIN_API void note_color_picker_prepared();
+WIN_API int color_picker_preparations();
 // The colour picker's part (the "color.dll" stand-in calls it): records the call and answers
 // the user's index, or the current index when the user cancels.
 WIN_API int run_color_picker(const void* device_context, int current_index, int color_count, int first_reserved,

@@ -1,5 +1,7 @@
 #include "platform/win/window_registry.h"
 
+#include "platform/win/gdi.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <map>
@@ -200,16 +202,56 @@ void notify_parent_scroll(HWND handle, WORD code, int position) {
     SendMessageW(control->state.parent, message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(handle));
 }
 
+bool is_owner_drawn_combo_box(const Win_Window& window) {
+    return same_class(window.state.class_name, WC_COMBOBOXW) &&
+           (window.state.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE));
+}
+
+namespace {
+
+// An owner-drawn combo box has its owner draw the row it shows.
+void owner_draws_shown_row(Win_Window& combo) {
+    HWND handle = combo.state.handle;
+    RECT size{};
+    GetClientRect(handle, &size);
+    HDC dc = GetDC(handle);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_COMBOBOX;
+    draw.CtlID = static_cast<UINT>(combo.state.control_id);
+    draw.itemID = static_cast<UINT>(combo.state.selection);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = ODS_COMBOBOXEDIT | (IsWindowEnabled(handle) ? 0u : ODS_DISABLED);
+    draw.hwndItem = handle;
+    draw.hDC = dc;
+    draw.rcItem = {0, 0, std::max<LONG>(size.right - ARROW_BUTTON_WIDTH, 0), std::min<LONG>(size.bottom, combo.state.item_height)};
+    if (combo.state.selection >= 0)
+        draw.itemData = static_cast<ULONG_PTR>(combo.state.rows[static_cast<std::size_t>(combo.state.selection)].data);
+    SendMessageW(combo.state.parent, WM_DRAWITEM, static_cast<WPARAM>(combo.state.control_id), reinterpret_cast<LPARAM>(&draw));
+    ReleaseDC(handle, dc);
+}
+
+// A trackbar asks its parent before it paints itself.
+void trackbar_asks_before_painting(Win_Window& trackbar) {
+    HWND handle = trackbar.state.handle;
+    HDC dc = GetDC(handle);
+    NMCUSTOMDRAW draw{};
+    draw.hdr.code = NM_CUSTOMDRAW;
+    draw.dwDrawStage = CDDS_PREPAINT;
+    draw.hdc = dc;
+    GetClientRect(handle, &draw.rc);
+    notify_parent(handle, draw.hdr);
+    ReleaseDC(handle, dc);
+}
+
+}  // namespace
+
 void paint_window(Win_Window& window) {
     window.state.needs_paint = false;
     ++window.state.paint_count;
-    if (same_class(window.state.class_name, TRACKBAR_CLASSW)) {
-        NMCUSTOMDRAW draw{};
-        draw.hdr.code = NM_CUSTOMDRAW;
-        draw.dwDrawStage = CDDS_PREPAINT;
-        draw.rc = {0, 0, window.state.width, window.state.height};
-        notify_parent(window.state.handle, draw.hdr);
-    }
+    if (same_class(window.state.class_name, TRACKBAR_CLASSW))
+        trackbar_asks_before_painting(window);
+    else if (is_owner_drawn_combo_box(window))
+        owner_draws_shown_row(window);
 }
 
 void paint_pending_windows() {

@@ -65,6 +65,9 @@ void type_into_text(Win_Window& window, wchar_t key, WORD update_code, WORD chan
 // asks its parent (NM_CUSTOMDRAW).
 void paint_pending_windows();
 void paint_window(Win_Window& window);
+bool is_owner_drawn_combo_box(const Win_Window& window);
+// The width of a combo box's drop-down button, in pixels.
+constexpr int ARROW_BUTTON_WIDTH = 16;
 
 // The modal loops, innermost last.
 void push_modal(HWND dialog);

@@ -35,6 +35,7 @@ typedef char* LPSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef DWORD* LPDWORD;
+typedef int* LPINT;
 typedef int errno_t;
 
 typedef void* HANDLE;
@@ -163,6 +164,8 @@ WIN_API void SetLastError(DWORD error);
 // Modules. A module is loaded once per process and counted; a library that carries a
 // module entry (the dialog library's application object) has it called on the first load
 // and the last free, and a false answer at load makes the load fail.
+// A bare name (no folder) is looked for in the program's folder (as GetModuleFileNameW(null)
+// answers it), then in the current folder.
 WIN_API HMODULE LoadLibraryW(LPCWSTR path);
 WIN_API BOOL FreeLibrary(HMODULE module);
 WIN_API FARPROC GetProcAddress(HMODULE module, LPCSTR name);

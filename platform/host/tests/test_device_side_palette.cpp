@@ -121,6 +121,21 @@ TEST_F(Palette_Test, InstallRefusesCubesThatDoNotFitAndChangesNothing) {
     EXPECT_TRUE(full.install(HT_Color_Cube(HT_Int_RGB{4, 8, 8}, 1.0f, 0))) << "256 entries fit";
 }
 
+TEST_F(Palette_Test, ValidateTellsWhetherTheCubeAsNowSetFitsAPalette) {
+    // Made with two levels, set to six afterwards, as the swatch palette does: 216 entries.
+    HT_Color_Cube cube(HT_Int_RGB{2, 2, 2}, 1.0f, 0);
+    cube.set_levels(HT_Int_RGB{6, 6, 6});
+    EXPECT_TRUE(cube.validate());
+    EXPECT_EQ(cube.entry_count(), 216);
+    for (HT_Int_RGB levels : {HT_Int_RGB{7, 7, 7}, HT_Int_RGB{0, 6, 6}, HT_Int_RGB{1, 1, 257}}) {
+        cube.set_levels(levels);
+        EXPECT_FALSE(cube.validate()) << levels.r << " " << levels.g << " " << levels.b;
+    }
+    cube.set_levels(HT_Int_RGB{6, 6, 6});
+    cube.set_gamma(0.0f);
+    EXPECT_FALSE(cube.validate());
+}
+
 TEST_F(Palette_Test, InstallFailsWhileTheTestControlIsArmed) {
     HT_Palette palette;
     ht_test::fail_palette_install(true);

@@ -63,6 +63,12 @@ protected:
     }
     afx_msg void OnBnClickedCheck() { calls.push_back("check " + std::to_string(IsDlgButtonChecked(CHECK))); }
     afx_msg void OnBnClickedAsk() {
+        // Loading a text the edit already holds leaves the edit (and its caret) alone.
+        UpdateData(TRUE);
+        UpdateData(FALSE);
+        DWORD caret = 0;
+        SendDlgItemMessageW(EDIT, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+        calls.push_back("caret " + std::to_string(caret));
         const int answer = MessageBoxW(L"Go on?", L"Question", MB_OKCANCEL);
         calls.push_back("asked " + std::to_string(answer));
         // Loading the controls runs no control handler; setting a text directly does.
@@ -105,7 +111,8 @@ protected:
 
 TEST_F(Dialog_Library, OpeningLoadsTheMembersAndOkReadsTheControlsBack) {
     CTestDialog dialog;
-    win::queue_actions({User_Action::click(CHECK), User_Action::select_row(LIST, 2), User_Action::type_text(EDIT, L"c", 0),
+    // The edit takes three characters: the "d" does not fit.
+    win::queue_actions({User_Action::click(CHECK), User_Action::select_row(LIST, 2), User_Action::type_text(EDIT, L"cd", 0),
                         User_Action::drag_slider(SLIDER, 3), User_Action::press(win::Dialog_Key::ok)});
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"init", "check 0", "selchange 2", "released 17 at 3", "ok"}));
@@ -135,11 +142,12 @@ TEST_F(Dialog_Library, ATextOverItsLimitShowsTheLibrarysMessageAndKeepsTheDialog
 
 TEST_F(Dialog_Library, NotificationsWhileTheControlsLoadAreNotDispatched) {
     CTestDialog dialog;
-    win::queue_actions({User_Action::click(ASK), User_Action::answer_message_box(IDCANCEL),
-                        User_Action::press(win::Dialog_Key::cancel)});
+    win::queue_actions({User_Action::type_text(EDIT, L"c"), User_Action::click(ASK),
+                        User_Action::answer_message_box(IDCANCEL), User_Action::press(win::Dialog_Key::cancel)});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"init", "asked 2", "updates after loading 0",
-                                                      "updates after setting 1", "cancel"}));
+    EXPECT_EQ(dialog.edit_updates, 2);  // the typed key and the text set directly
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"init", "caret 3", "asked 2", "updates after loading 1",
+                                                      "updates after setting 2", "cancel"}));
     const auto boxes = win::shown_message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"Question");
@@ -161,6 +169,21 @@ TEST_F(Dialog_Library, ActionsThatRunOutCancelThroughTheDialog) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.calls, (std::vector<std::string>{"init", "cancel"}));
     EXPECT_TRUE(win::script_ran_out());
+}
+
+TEST_F(Dialog_Library, ATemplateMissingFromTheResourceModuleComesFromTheModuleItself) {
+    // A language module without dialogs is the resource module; the dialog still opens
+    // from the module's own resources.
+    HMODULE language = LoadLibraryW(win::from_utf8(PLAIN_MODULE_PATH).c_str());
+    ASSERT_NE(language, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(language);
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(CONTROLS_DIALOG), RT_DIALOG), AfxGetInstanceHandle());
+    CTestDialog dialog;
+    win::queue_actions({User_Action::press(win::Dialog_Key::ok)});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    AfxSetResourceHandle(previous);
+    FreeLibrary(language);
 }
 
 TEST_F(Dialog_Library, AMissingTemplateAnswersMinusOne) {

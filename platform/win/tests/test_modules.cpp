@@ -34,6 +34,20 @@ TEST(Modules, LoadCountsReferencesAndBindsExports) {
     EXPECT_FALSE(FreeLibrary(first));  // no longer loaded
 }
 
+TEST(Modules, ABareNameIsFoundInTheProgramsFolder) {
+    Temp_Folder folder;
+    std::filesystem::copy_file(TEST_MODULE_PATH, folder.path / "picker.dll");
+    EXPECT_EQ(LoadLibraryW(L"picker.dll"), nullptr);  // not beside this test program
+    win::set_program_path((folder.path / "plothost").wstring());
+    HMODULE module = LoadLibraryW(L"picker.dll");
+    win::set_program_path(L"");
+    ASSERT_NE(module, nullptr);
+    wchar_t path[1024];
+    const DWORD length = GetModuleFileNameW(module, path, 1024);
+    EXPECT_EQ(std::wstring(path, length), (folder.path / "picker.dll").wstring());
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(Modules, MissingOrDamagedFilesDoNotLoad) {
     Temp_Folder folder;
     EXPECT_EQ(LoadLibraryW(L"/no/such/module.so"), nullptr);

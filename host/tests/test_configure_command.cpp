@@ -1,0 +1,240 @@
+// plothost configure, end to end: the installed driver's Custom Properties dialog driven by a
+// script, the configuration it writes, and the next plot through the real engine.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/pwg_reader.h"
+#include "host/tests/run_plothost.h"
+#include "tests/temporary_folder.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A folder the commands run in; the dialog's working definitions file lands there too.
+class Configure_Folder : public Temporary_Folder {
+public:
+    Configure_Folder() : Temporary_Folder("plothost-configure")
+    {
+        const char* tmpdir = std::getenv("TMPDIR");
+        m_saved = tmpdir ? tmpdir : "";
+        setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~Configure_Folder()
+    {
+        if (m_saved.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_saved.c_str(), 1);
+    }
+    Run_Result plothost(const std::string& arguments) const { return run_plothost(arguments, path.string()); }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(path / name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string m_saved;
+};
+
+// A red square of 20 mm at (10, 10) and a black one at (40, 10).
+json squares_drawing()
+{
+    return json{{"format", "plothost-drawing"},
+                {"version", 1},
+                {"size", {200, 280}},
+                {"elements",
+                 {{{"type", "polygon"}, {"points", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}}, {"color", {255, 0, 0}}},
+                  {{"type", "polygon"}, {"points", {{40, 10}, {60, 10}, {60, 30}, {40, 30}}}, {"color", {0, 0, 0}}}}}};
+}
+
+// A4 at 360 dpi in 256 colours on Matte Poster Card (2) with the second cartridge option, the
+// colour conversion of the first row switched on with White for White.
+json poster_card_config()
+{
+    return json{{"format", "plothost-plot"},
+                {"version", 1},
+                {"media", {{"source", "P0"}, {"name", "A4_Roll_Paper_Portrait"}}},
+                {"color_depth", "256_Colors"},
+                {"resolution", "360dpi"},
+                {"custom",
+                 {{"PaperKindMode", 2},
+                  {"CartrigeOpt", 1},
+                  {"RASTER_ChangeColor", true},
+                  {"RASTER_ConvertColor1", true},
+                  {"RASTER_RGB_Compare1_IndexColor", 0},
+                  {"RASTER_RGB_Swap1_IndexColor", 0}}},
+                {"output", {{"file", "out.prn"}}}};
+}
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << "," << c.g << "," << c.b; }
+
+// The colours of the printed page at points in mm from the printable area's lower-left corner.
+std::vector<Rgb> printed_colors(const fs::path& printer_data, int dpi, const std::vector<std::pair<double, double>>& points)
+{
+    Pwg_Reader reader(printer_data.string());
+    Pwg_Page page;
+    EXPECT_TRUE(reader.next_page(page));
+    std::vector<std::uint8_t> row(page.width * 3);
+    std::vector<Rgb> colors(points.size());
+    for (std::uint32_t r = 0; r < page.height; ++r) {
+        reader.read_row(row.data());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto x = static_cast<std::uint32_t>(std::lround(points[i].first / 25.4 * dpi));
+            const auto y = static_cast<std::uint32_t>(std::lround(points[i].second / 25.4 * dpi));
+            if (page.height - r == y)
+                colors[i] = Rgb{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+        }
+    }
+    return colors;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+constexpr Rgb RED{255, 0, 0}, BLUE{0, 0, 255}, BLACK{0, 0, 0};
+
+// Red to Blue chosen in the dialog reaches the next plot; the paper type and cartridge option
+// the dialog wrote back reach the engine's records.
+TEST(Configure_Command, TheDialogsChoiceChangesTheNextPlot)
+{
+    Configure_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    folder.write("plot.json", poster_card_config().dump());
+    folder.write("actions.json", R"([{"select": 1004, "row": 1}, {"select": 1008, "row": 5}, {"click": 1}])");
+
+    const Run_Result configured = folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
+    ASSERT_EQ(configured.status, 0) << configured.output;
+    EXPECT_TRUE(contains(configured.output, "result: OK")) << configured.output;
+    EXPECT_TRUE(contains(configured.output, "RASTER_RGB_Compare1_IndexColor: 255 (0x0000FF)")) << configured.output;
+    EXPECT_TRUE(contains(configured.output, "RASTER_RGB_Swap1_IndexColor: 16711680 (0xFF0000)")) << configured.output;
+    EXPECT_TRUE(contains(configured.output, "working definitions file: " + (folder.path / "orvel4850.px_").string()))
+        << configured.output;
+    EXPECT_TRUE(fs::exists(folder.path / "orvel4850.px_"));
+
+    const json chosen = json::parse(folder.read("chosen.json"));
+    EXPECT_EQ(chosen["custom"]["RASTER_RGB_Compare1_IndexColor"], 0x0000FF);
+    EXPECT_EQ(chosen["custom"]["RASTER_RGB_Swap1_IndexColor"], 0xFF0000);
+    EXPECT_EQ(chosen["custom"]["RASTER_ChangeColor"], true);
+    EXPECT_EQ(chosen["custom"]["PaperKindMode"], 2);
+    EXPECT_EQ(chosen["custom"]["CartrigeOpt"], 1);
+    EXPECT_EQ(chosen["media"], poster_card_config()["media"]);
+
+    const fs::path records = folder.path / "records.txt";
+    setenv("QRNMOD12_RECORDS", records.c_str(), 1);
+    const Run_Result before = folder.plothost("plot drawing.json plot.json");
+    ASSERT_EQ(before.status, 0) << before.output;
+    EXPECT_EQ(printed_colors(folder.path / "out.prn", 360, {{20, 20}, {50, 20}}), (std::vector<Rgb>{RED, BLACK}));
+    fs::remove(records);
+    const Run_Result after = folder.plothost("plot drawing.json chosen.json");
+    unsetenv("QRNMOD12_RECORDS");
+    ASSERT_EQ(after.status, 0) << after.output;
+    EXPECT_EQ(printed_colors(folder.path / "out.prn", 360, {{20, 20}, {50, 20}}), (std::vector<Rgb>{BLUE, BLACK}));
+
+    // Matte Poster Card at 360 dpi with the second cartridge option.
+    const std::string log = folder.read("records.txt");
+    EXPECT_TRUE(contains(log, "job media_type=312 ")) << log;
+    EXPECT_TRUE(contains(log, "color mode_record=41393,7,6,6,360,360,720,720,1,2,2,1024,13,100,0")) << log;
+    EXPECT_TRUE(contains(log, "components ink=QRNMOD1A.DLL")) << log;
+}
+
+TEST(Configure_Command, WithoutAScriptShowsTheOpeningStateAndCancels)
+{
+    Configure_Folder folder;
+    folder.write("plot.json", poster_card_config().dump());
+    const Run_Result result = folder.plothost("configure plot.json --write-config chosen.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    for (const char* expected : {"dialog 101 \"ORVEL Custom Properties\":", "1002 list, enabled, 12 rows, row 2 \"Matte Poster Card\" selected",
+                                 "1031 label \"Quality Selection: Fast\"", "1037 radio button \"Photo Black \\n+ Light Black\", enabled, unchecked",
+                                 "1038 radio button \"Matte Black \\n+ Light Black\", enabled, checked",
+                                 "1039 radio button \"Matte Black \\n+ Matte Black\", disabled, unchecked",
+                                 "1004 owner-drawn list, enabled, 8 rows, row 0 \"White\" selected", "result: Cancel"})
+        EXPECT_TRUE(contains(result.output, expected)) << expected << "\n" << result.output;
+    // Cancel changed nothing: the written configuration carries the items as they were.
+    const json chosen = json::parse(folder.read("chosen.json"));
+    EXPECT_EQ(chosen["custom"]["RASTER_RGB_Compare1_IndexColor"], 0);
+    EXPECT_EQ(chosen["custom"]["PaperKindMode"], 2);
+}
+
+// A script that does not fit the dialog is reported with its place; the dialog ends as Cancel
+// and no configuration is written.
+TEST(Configure_Command, BadScriptsAreReportedWithTheirPlaceAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown control", R"([{"select": 1004, "row": 1}, {"click": 4711}, {"click": 1}])", 3, "actions[1]"},
+        {"no such row", R"([{"select": 1002, "row": 12}, {"click": 1}])", 3, "actions[0]"},
+        {"disabled control", R"([{"click": 1039}, {"click": 1}])", 3, "actions[0]"},
+        {"misspelt action", R"([{"clik": 1}])", 3, "actions[0]: expected an action"},
+        {"row out of range", R"([{"select": 1002, "row": -1}])", 3, "actions[0].row: -1 is out of range"},
+        {"not a list", R"({"click": 1})", 3, "actions: expected an array"},
+        {"ran out", R"([{"select": 1004, "row": 1}])", 4, "ran out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure_Folder folder;
+        folder.write("plot.json", poster_card_config().dump());
+        folder.write("actions.json", c.script);
+        const Run_Result result = folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_TRUE(contains(result.output, c.message)) << result.output;
+        EXPECT_FALSE(fs::exists(folder.path / "chosen.json"));
+        if (contains(result.output, "custom items:")) {
+            EXPECT_TRUE(contains(result.output, "RASTER_RGB_Compare1_IndexColor: 0 (0x000000)")) << result.output;
+        }
+    }
+}
+
+// The script answers the message boxes; what the user saw is printed in order.
+TEST(Configure_Command, MessageBoxesAreAnsweredByTheScriptAndShown)
+{
+    Configure_Folder folder;
+    folder.write("plot.json", poster_card_config().dump());
+    folder.write("orvel4850.px_", "<orvel></orvel>\n");
+    folder.write("actions.json", R"([{"message_box": "ok"}, {"press": "cancel"}])");
+    const Run_Result result = folder.plothost("configure plot.json --script actions.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::size_t box = result.output.find(
+        "message box \"Custom Properties Error\": The contents of the definition file are incorrect.\n"
+        "    Defaults will be used.");
+    const std::size_t answer = result.output.find("the message box answers 1");
+    const std::size_t end = result.output.find("result: Cancel");
+    EXPECT_NE(box, std::string::npos) << result.output;
+    EXPECT_LT(box, answer) << result.output;
+    EXPECT_LT(answer, end) << result.output;
+    EXPECT_EQ(folder.read("orvel4850.px_").substr(0, 19), "<orvel>\n  <basic>\n ");
+}
+
+TEST(Configure_Command, HelpExplainsTheCommandAndItsScript)
+{
+    const Run_Result help = run_plothost("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* expected : {"configure PLOT-CONFIG.json [--script ACTIONS.json]", "--write-config OUT.json",
+                                 "--picture FILE.png", "CONFIGURE_SCRIPT_FORMAT.md", "message_box"})
+        EXPECT_TRUE(contains(help.output, expected)) << expected;
+    EXPECT_EQ(run_plothost("configure").status, 2);
+    EXPECT_EQ(run_plothost("describe --script actions.json").status, 2);
+}
+
+}  // namespace
