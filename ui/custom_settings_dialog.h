@@ -111,6 +111,17 @@ private:
     void WriteCurrentItems();
     void WriteWorkingDefinitions();
     void WriteOtherResolutionItems(const HT_Custom_Configurations* items);
+    // The control handlers' steps.
+    // Inverts the "Apply" check of colour row 0 to 2 and enables its two lists by it.
+    void ToggleColorRow(int row, BOOL& convert);
+    // Stores the shown values (gamma, bidirectional printing, CurrentPaperConfig) into the
+    // section of the paper type, resolution and cartridge option held in the members.
+    void StoreShownValues();
+    // Loads them from that section and shows gamma and bidirectional printing.
+    void LoadShownValues();
+    void SelectCartridgeOption(int option);
+    // A message box of Export and Import, titled "Custom Properties Error" with the stop icon.
+    void ShowTransferError(LPCWSTR text);
 
 protected:
     HMODULE m_hColorDll;

@@ -3,26 +3,56 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <limits>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/win/windows.h"
 
 namespace {
 
-// A file handle wraps a descriptor; handles are heap objects so that a stale or foreign
-// handle can be recognised by its tag instead of being used as a descriptor.
-struct File_Handle {
-    static constexpr std::uint32_t TAG = 0x46494C45;  // "FILE"
-    std::uint32_t tag = TAG;
-    int fd = -1;
+// Open files by handle. Handle values come from a counter and are never given out twice, so
+// a handle used after it was closed (or one that never named a file) is recognised and
+// refused, as the system refuses it, instead of reaching a descriptor or freed memory.
+class File_Table {
+public:
+    HANDLE add(int fd) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_next += HANDLE_STEP;
+        m_files.emplace(m_next, fd);
+        return reinterpret_cast<HANDLE>(m_next);
+    }
+    // The descriptor of an open handle; -1 for any other value.
+    int find(HANDLE handle) const {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
+        return it == m_files.end() ? -1 : it->second;
+    }
+    // Forgets the handle; its descriptor, or -1 when it was not open.
+    int remove(HANDLE handle) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (it == m_files.end())
+            return -1;
+        const int fd = it->second;
+        m_files.erase(it);
+        return fd;
+    }
+
+private:
+    static constexpr std::uintptr_t HANDLE_STEP = 4;  // handle values are multiples of 4
+    mutable std::mutex m_lock;
+    std::uintptr_t m_next = 0x10000;
+    std::unordered_map<std::uintptr_t, int> m_files;
 };
 
-File_Handle* as_file(HANDLE handle) {
-    if (!handle || handle == INVALID_HANDLE_VALUE)
-        return nullptr;
-    auto* file = static_cast<File_Handle*>(handle);
-    return file->tag == File_Handle::TAG ? file : nullptr;
+File_Table& files() {
+    static File_Table* table = new File_Table;  // lives to the end: files may be closed during exit
+    return *table;
 }
 
 DWORD error_from_errno(int error) {
@@ -73,8 +103,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    auto* file = new File_Handle;
-    file->fd = fd;
+    HANDLE file = files().add(fd);
     SetLastError(ERROR_SUCCESS);
     return file;
 }
@@ -82,14 +111,14 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD read, void*) {
     if (read)
         *read = 0;
-    File_Handle* file = as_file(handle);
-    if (!file || (!buffer && size > 0)) {
-        SetLastError(file ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    const int fd = files().find(handle);
+    if (fd < 0 || (!buffer && size > 0)) {
+        SetLastError(fd >= 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
     DWORD total = 0;
     while (total < size) {
-        ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + total, size - total);
+        ssize_t n = ::read(fd, static_cast<char*>(buffer) + total, size - total);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -110,14 +139,14 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD read, void*) {
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD written, void*) {
     if (written)
         *written = 0;
-    File_Handle* file = as_file(handle);
-    if (!file || (!buffer && size > 0)) {
-        SetLastError(file ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    const int fd = files().find(handle);
+    if (fd < 0 || (!buffer && size > 0)) {
+        SetLastError(fd >= 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
     DWORD total = 0;
     while (total < size) {
-        ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + total, size - total);
+        ssize_t n = ::write(fd, static_cast<const char*>(buffer) + total, size - total);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -134,9 +163,9 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD written, void*
 }
 
 DWORD GetFileSize(HANDLE handle, LPDWORD size_high) {
-    File_Handle* file = as_file(handle);
+    const int fd = files().find(handle);
     struct stat info{};
-    if (!file || fstat(file->fd, &info) != 0) {
+    if (fd < 0 || fstat(fd, &info) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_FILE_SIZE;
     }
@@ -148,16 +177,17 @@ DWORD GetFileSize(HANDLE handle, LPDWORD size_high) {
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distance_high, DWORD method) {
-    File_Handle* file = as_file(handle);
+    const int fd = files().find(handle);
     const int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
-    if (!file || whence < 0) {
-        SetLastError(file ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    if (fd < 0 || whence < 0) {
+        SetLastError(fd >= 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return INVALID_SET_FILE_POINTER;
     }
     std::int64_t offset = distance;
     if (distance_high)
-        offset = (static_cast<std::int64_t>(*distance_high) << 32) | static_cast<std::uint32_t>(distance);
-    const off_t position = ::lseek(file->fd, static_cast<off_t>(offset), whence);
+        offset = static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distance_high)) << 32) |
+                                           static_cast<std::uint32_t>(distance));
+    const off_t position = ::lseek(fd, static_cast<off_t>(offset), whence);
     if (position < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_SET_FILE_POINTER;
@@ -168,52 +198,149 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distance_high, DWORD me
     return static_cast<DWORD>(static_cast<std::uint64_t>(position) & 0xFFFFFFFFu);
 }
 
-BOOL CloseHandle(HANDLE handle) {
-    File_Handle* file = as_file(handle);
-    if (!file) {
+BOOL SetEndOfFile(HANDLE handle) {
+    const int fd = files().find(handle);
+    if (fd < 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    const int result = ::close(file->fd);
-    file->tag = 0;
-    delete file;
-    return result == 0 ? TRUE : FALSE;
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    if (position < 0 || ::ftruncate(fd, position) != 0) {
+        SetLastError(position < 0 ? ERROR_INVALID_PARAMETER : error_from_errno(errno));
+        return FALSE;
+    }
+    return TRUE;
 }
 
-BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists) {
-    HANDLE source = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (source == INVALID_HANDLE_VALUE)
-        return FALSE;
-    HANDLE target = CreateFileW(to, GENERIC_WRITE, 0, nullptr, fail_if_exists ? CREATE_NEW : CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (target == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        CloseHandle(source);
-        SetLastError(error);
+namespace {
+
+// A byte range of a lock as the descriptor's lock record takes it; a range that reaches past
+// the largest offset runs to the end of every file.
+struct flock lock_range(DWORD length_low, DWORD length_high, const OVERLAPPED* overlapped) {
+    const std::uint64_t start =
+        overlapped ? (std::uint64_t{overlapped->OffsetHigh} << 32) | overlapped->Offset : 0;
+    const std::uint64_t length = (std::uint64_t{length_high} << 32) | length_low;
+    const auto largest = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    struct flock range{};
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(std::min(start, largest));
+    range.l_len = length > largest - static_cast<std::uint64_t>(range.l_start) ? 0 : static_cast<off_t>(length);
+    return range;
+}
+
+}  // namespace
+
+// Locks belong to the handle (its open file description): two handles conflict even within
+// one process, and closing the handle releases them. They bind only those who lock.
+BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD, DWORD length_low, DWORD length_high, OVERLAPPED* overlapped) {
+    const int fd = files().find(handle);
+    if (fd < 0 || !overlapped || (length_low == 0 && length_high == 0)) {
+        SetLastError(fd < 0 ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    char buffer[65536];
-    BOOL ok = TRUE;
-    for (;;) {
-        DWORD read = 0, written = 0;
-        if (!ReadFile(source, buffer, sizeof buffer, &read, nullptr)) {
-            ok = FALSE;
-            break;
-        }
-        if (read == 0)
-            break;
-        if (!WriteFile(target, buffer, read, &written, nullptr) || written != read) {
-            ok = FALSE;
-            break;
-        }
+    struct flock range = lock_range(length_low, length_high, overlapped);
+    range.l_type = (flags & LOCKFILE_EXCLUSIVE_LOCK) ? F_WRLCK : F_RDLCK;
+    const int command = (flags & LOCKFILE_FAIL_IMMEDIATELY) ? F_OFD_SETLK : F_OFD_SETLKW;
+    int result;
+    do {
+        result = ::fcntl(fd, command, &range);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        SetLastError(errno == EAGAIN || errno == EACCES ? ERROR_LOCK_VIOLATION : ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
-    DWORD error = GetLastError();
-    CloseHandle(source);
-    if (!CloseHandle(target))
-        ok = FALSE;
+    return TRUE;
+}
+
+BOOL UnlockFileEx(HANDLE handle, DWORD, DWORD length_low, DWORD length_high, OVERLAPPED* overlapped) {
+    const int fd = files().find(handle);
+    if (fd < 0 || !overlapped) {
+        SetLastError(fd < 0 ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct flock range = lock_range(length_low, length_high, overlapped);
+    range.l_type = F_UNLCK;
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        SetLastError(ERROR_NOT_LOCKED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    const int fd = files().remove(handle);
+    if (fd < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return ::close(fd) == 0 ? TRUE : FALSE;
+}
+
+namespace {
+
+// Closes both ends of a copy and answers its result, keeping the error of the first failure.
+BOOL end_copy(int source, int target, bool ok, DWORD error) {
+    ::close(source);
+    if (target >= 0 && ::close(target) != 0 && ok) {
+        ok = false;
+        error = ERROR_WRITE_FAULT;
+    }
     if (!ok)
         SetLastError(error);
-    return ok;
+    return ok ? TRUE : FALSE;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+// A copy onto its own source (through another spelling of the path or a link) is refused
+// before the target is emptied, as the system refuses it: the file stays as it was.
+BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists) {
+    if (!from || !to || !*from || !*to) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const int source = ::open(win::to_utf8(from).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat source_info{};
+    if (source < 0 || fstat(source, &source_info) != 0 || S_ISDIR(source_info.st_mode)) {
+        const DWORD error = source < 0 ? error_from_errno(errno) : ERROR_ACCESS_DENIED;
+        if (source >= 0)
+            ::close(source);
+        SetLastError(error);
+        return FALSE;
+    }
+    // Opened without emptying it, so that a target that is the source itself is still whole
+    // when it is recognised.
+    const int target = ::open(win::to_utf8(to).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0), 0644);
+    if (target < 0)
+        return end_copy(source, -1, false, error_from_errno(errno));
+    struct stat target_info{};
+    if (fstat(target, &target_info) != 0 || S_ISDIR(target_info.st_mode))
+        return end_copy(source, target, false, ERROR_ACCESS_DENIED);
+    if (same_file(source_info, target_info))
+        return end_copy(source, target, false, ERROR_SHARING_VIOLATION);
+    if (::ftruncate(target, 0) != 0)
+        return end_copy(source, target, false, error_from_errno(errno));
+
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(source, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return end_copy(source, target, false, ERROR_READ_FAULT);
+        if (n == 0)
+            return end_copy(source, target, true, ERROR_SUCCESS);
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(target, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return end_copy(source, target, false, w < 0 ? error_from_errno(errno) : ERROR_WRITE_FAULT);
+            done += w;
+        }
+    }
 }
 
 BOOL DeleteFileW(LPCWSTR path) {

@@ -50,6 +50,7 @@ typedef void (*FARPROC)();
 #endif
 
 constexpr DWORD MAX_PATH = 260;
+constexpr DWORD MAXDWORD = 0xFFFFFFFFu;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
 constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
@@ -68,6 +69,18 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
+constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x1;
+constexpr DWORD LOCKFILE_EXCLUSIVE_LOCK = 0x2;
+
+// The position of a byte-range lock (the rest serves asynchronous calls, which this
+// platform does not make).
+struct OVERLAPPED {
+    UINT_PTR Internal;
+    UINT_PTR InternalHigh;
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+};
 
 // Error codes answered by GetLastError.
 constexpr DWORD ERROR_SUCCESS = 0;
@@ -78,10 +91,13 @@ constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_READ_FAULT = 30;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_LOCK_VIOLATION = 33;
 constexpr DWORD ERROR_FILE_EXISTS = 80;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_NOT_LOCKED = 158;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
@@ -199,11 +215,17 @@ WIN_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read, void
 WIN_API BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written, void* overlapped);
 WIN_API DWORD GetFileSize(HANDLE file, LPDWORD size_high);
 WIN_API DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method);
+WIN_API BOOL SetEndOfFile(HANDLE file);
+WIN_API BOOL LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD length_low, DWORD length_high,
+                        OVERLAPPED* overlapped);
+WIN_API BOOL UnlockFileEx(HANDLE file, DWORD reserved, DWORD length_low, DWORD length_high, OVERLAPPED* overlapped);
 WIN_API BOOL CloseHandle(HANDLE handle);
 WIN_API BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 WIN_API BOOL DeleteFileW(LPCWSTR path);
 WIN_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 
+// The calling thread waits for the given milliseconds.
+WIN_API void Sleep(DWORD milliseconds);
 // The C runtime's wide comparison without regard to case (below, equal to or above 0).
 WIN_API int _wcsicmp(const wchar_t* a, const wchar_t* b);
 

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/win/windows.h"
@@ -54,8 +56,6 @@ TEST_F(Files, DispositionsFollowTheSystem) {
 }
 
 TEST_F(Files, StaleAndForeignHandlesAreRefused) {
-    HANDLE file = CreateFileW(path("b").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_TRUE(CloseHandle(file));
     int not_a_file = 0;
     DWORD n = 0;
     EXPECT_FALSE(WriteFile(INVALID_HANDLE_VALUE, "x", 1, &n, nullptr));
@@ -63,6 +63,75 @@ TEST_F(Files, StaleAndForeignHandlesAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_EQ(GetFileSize(nullptr, nullptr), INVALID_FILE_SIZE);
     EXPECT_FALSE(CloseHandle(nullptr));
+}
+
+// Every call on a handle that has been closed fails with the invalid-handle error and
+// touches no file, also when other files were opened since.
+TEST_F(Files, EveryCallOnAClosedHandleFailsAsInvalid) {
+    HANDLE closed = CreateFileW(path("b").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(closed, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(CloseHandle(closed));
+    HANDLE other = CreateFileW(path("c").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+
+    char buffer[4] = {};
+    DWORD n = 7;
+    LONG high = 0;
+    OVERLAPPED where{};
+    const struct {
+        const char* call;
+        std::function<bool()> fails;
+    } calls[] = {
+        {"ReadFile", [&] { return !ReadFile(closed, buffer, sizeof buffer, &n, nullptr) && n == 0; }},
+        {"WriteFile", [&] { return !WriteFile(closed, "data", 4, &n, nullptr) && n == 0; }},
+        {"GetFileSize", [&] { return GetFileSize(closed, nullptr) == INVALID_FILE_SIZE; }},
+        {"SetFilePointer", [&] { return SetFilePointer(closed, 0, &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER; }},
+        {"SetEndOfFile", [&] { return !SetEndOfFile(closed); }},
+        {"LockFileEx", [&] { return !LockFileEx(closed, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where); }},
+        {"CloseHandle", [&] { return !CloseHandle(closed); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_TRUE(c.fails());
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder + "/b"), 0u);
+    EXPECT_EQ(GetFileSize(other, nullptr), 0u) << "the open file is untouched";
+    EXPECT_TRUE(CloseHandle(other));
+}
+
+TEST_F(Files, EndOfFileCutsAtThePointer) {
+    HANDLE file = CreateFileW(path("e").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, &written, nullptr));
+    ASSERT_EQ(SetFilePointer(file, 4, nullptr, FILE_BEGIN), 4u);
+    EXPECT_TRUE(SetEndOfFile(file));
+    EXPECT_EQ(GetFileSize(file, nullptr), 4u);
+    CloseHandle(file);
+}
+
+// Two handles of one file, as two jobs would hold them: an exclusive lock of one refuses the
+// other's until it is released or its handle closed.
+TEST_F(Files, ExclusiveLockRefusesAnotherHandleUntilReleased) {
+    const auto open = [&] {
+        return CreateFileW(path("lock").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, 0, nullptr);
+    };
+    HANDLE first = open(), second = open();
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    ASSERT_NE(second, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    const DWORD now = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+    ASSERT_TRUE(LockFileEx(first, now, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_FALSE(LockFileEx(second, now, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+    ASSERT_TRUE(UnlockFileEx(first, 0, MAXDWORD, MAXDWORD, &whole));
+    ASSERT_TRUE(LockFileEx(second, now, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_FALSE(LockFileEx(first, now, 0, MAXDWORD, MAXDWORD, &whole));
+    CloseHandle(second);
+    EXPECT_TRUE(LockFileEx(first, now, 0, MAXDWORD, MAXDWORD, &whole)) << "closing a handle releases its locks";
+    CloseHandle(first);
 }
 
 TEST_F(Files, AFullDiskIsAFailedWriteWithTheCountWritten) {
@@ -88,6 +157,22 @@ TEST_F(Files, CopyKeepsTheBytesAndHonoursFailIfExists) {
     EXPECT_TRUE(CopyFileW(path("src").c_str(), path("dst").c_str(), FALSE));
     EXPECT_FALSE(CopyFileW(path("absent").c_str(), path("dst2").c_str(), FALSE));
     EXPECT_FALSE(std::filesystem::exists(folder + "/dst2"));
+}
+
+// The same file reached through "./" or a symbolic link: the copy is refused as the system
+// refuses it (a sharing violation) and the file keeps its bytes.
+TEST_F(Files, CopyOntoTheSourceItselfIsRefusedAndKeepsTheFile) {
+    std::ofstream(folder + "/defs.px_") << "the definitions";
+    std::filesystem::create_symlink(folder + "/defs.px_", folder + "/link.px_");
+    const std::string targets[] = {folder + "/./defs.px_", folder + "/link.px_"};
+    for (const std::string& target : targets) {
+        for (BOOL fail_if_exists : {FALSE, TRUE}) {
+            SCOPED_TRACE(target + (fail_if_exists ? " fail if exists" : ""));
+            EXPECT_FALSE(CopyFileW(path("defs.px_").c_str(), win::from_utf8(target).c_str(), fail_if_exists));
+            EXPECT_EQ(GetLastError(), fail_if_exists ? ERROR_FILE_EXISTS : ERROR_SHARING_VIOLATION);
+            EXPECT_EQ(std::filesystem::file_size(folder + "/defs.px_"), 15u);
+        }
+    }
 }
 
 TEST_F(Files, TempPathEndsWithASeparator) {

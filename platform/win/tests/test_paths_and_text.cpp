@@ -48,6 +48,18 @@ TEST(SplitPath, NullPartsAreSkipped) {
     EXPECT_STREQ(fname, L"z");
 }
 
+TEST(CompareWithoutCase, OnlyTheCaseOfAsciiLettersIsIgnored) {
+    EXPECT_EQ(_wcsicmp(L"/Tmp/ORVEL4850.PX_", L"/tmp/orvel4850.px_"), 0);
+    EXPECT_EQ(_wcsicmp(L"", L""), 0);
+    EXPECT_LT(_wcsicmp(L"/tmp/a", L"/TMP/B"), 0);
+    EXPECT_GT(_wcsicmp(L"/tmp/ab", L"/tmp/A"), 0);
+    EXPECT_LT(_wcsicmp(L"/tmp", L"/tmp/"), 0);
+    // '_' lies between the upper and lower case letters: folding decides the order.
+    EXPECT_GT(_wcsicmp(L"a", L"_"), 0);
+    EXPECT_GT(_wcsicmp(L"A", L"_"), 0);
+    EXPECT_NE(_wcsicmp(L"/tmp/./", L"/tmp/"), 0);
+}
+
 TEST(MakePath, PutsASeparatorAfterAFolderWithoutOneAndADotBeforeTheExtension) {
     wchar_t path[MAX_PATH];
     ASSERT_EQ(_wmakepath_s(path, MAX_PATH, L"", L"/drivers/en-US", L"moduleRes", L"dll"), 0);

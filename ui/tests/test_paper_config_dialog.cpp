@@ -1,0 +1,266 @@
+// The Paper Config dialog driven as a user drives it: the values it shows at opening, typing
+// into its edits, moving its sliders, "Reset To Defaults", OK and Cancel.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/custom_settings_state.h"
+#include "ui/dlg_detail_setting.h"
+#include "ui/tests/dialog_test_support.h"
+
+bool operator==(const RASTER_Current_Paper_Config& a, const RASTER_Current_Paper_Config& b)
+{
+    return a.adjustmode == b.adjustmode && a.feedoffset == b.feedoffset && a.inkdensity == b.inkdensity &&
+           a.delaytime == b.delaytime && a.paperthick == b.paperthick && a.vacuum == b.vacuum;
+}
+
+void PrintTo(const RASTER_Current_Paper_Config& c, std::ostream* out)
+{
+    *out << "{cut " << c.adjustmode << ", feed " << c.feedoffset << ", density " << c.inkdensity << ", drying "
+         << c.delaytime << ", thickness " << c.paperthick << ", suction " << c.vacuum << "}";
+}
+
+namespace {
+
+using win::User_Action;
+
+constexpr int ColorDensityEdit = 1036, DryingTimeEdit = 1037, FeedAdjustmentEdit = 1035, ThicknessEdit = 1033;
+constexpr int ColorDensitySlider = 1034, DryingTimeSlider = 1038, FeedAdjustmentSlider = 1039, SuctionSlider = 1040;
+constexpr int CutMethodList = 1032, ResetToDefaultsButton = 1031;
+
+// One character per edit, so that one backspace empties it.
+//                                          cut  feed  density  drying  thickness  suction
+constexpr RASTER_Current_Paper_Config Stored = {1,    4,      6,      5,          3,       2};
+
+class Paper_Config_Dialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CurrentPaperConfig = Stored;
+        PaperConfigDefaultsIndex = 0;
+    }
+
+    // Runs the dialog with these actions and answers its result.
+    INT_PTR Run(const std::vector<User_Action>& actions)
+    {
+        win::queue_actions(actions);
+        CDlgDetailSetting dialog(nullptr);
+        const INT_PTR result = dialog.DoModal();
+        if (const auto failure = win::script_failure())
+            ADD_FAILURE() << "action " << failure->index << " did not fit: "
+                          << std::string(failure->reason.begin(), failure->reason.end());
+        EXPECT_EQ(closed.closings(), ++expected_closings);
+        return result;
+    }
+
+    std::wstring Text(int id) const { return closed.control(id).text; }
+    int Position(int id) const { return closed.control(id).position; }
+
+    Closed_Dialog_Recorder closed{CDlgDetailSetting::IDD};
+    int expected_closings = 0;
+};
+
+User_Action Ok()
+{
+    return User_Action::press(win::Dialog_Key::ok);
+}
+
+TEST_F(Paper_Config_Dialog, OpeningShowsTheStoredValuesAndCancelKeepsThem)
+{
+    EXPECT_EQ(Run({User_Action::press(win::Dialog_Key::cancel)}), IDCANCEL);
+    EXPECT_EQ(CurrentPaperConfig, Stored);
+
+    struct Edit {
+        int id;
+        const wchar_t* text;
+        int limit;
+    };
+    for (const Edit& e : {Edit{ColorDensityEdit, L"6", 3}, Edit{DryingTimeEdit, L"5", 2},
+                          Edit{FeedAdjustmentEdit, L"4", 3}, Edit{ThicknessEdit, L"3", 2}}) {
+        EXPECT_EQ(Text(e.id), e.text) << e.id;
+        EXPECT_EQ(closed.control(e.id).text_limit, e.limit) << e.id;
+    }
+    struct Slider {
+        int id, minimum, maximum, ticks, position;
+    };
+    for (const Slider& s : {Slider{ColorDensitySlider, -50, 50, 50, 6}, Slider{DryingTimeSlider, 0, 50, 1, 5},
+                            Slider{FeedAdjustmentSlider, -70, 70, 70, 4}, Slider{SuctionSlider, 0, 4, 1, 2}}) {
+        const win::Window_State& slider = closed.control(s.id);
+        EXPECT_EQ(slider.range_min, s.minimum) << s.id;
+        EXPECT_EQ(slider.range_max, s.maximum) << s.id;
+        EXPECT_EQ(slider.tick_frequency, s.ticks) << s.id;
+        EXPECT_EQ(slider.page_size, 1) << s.id;
+        EXPECT_EQ(slider.position, s.position) << s.id;
+    }
+    EXPECT_EQ(RowTexts(closed.control(CutMethodList)),
+              (std::vector<std::wstring>{L"Standard", L"Thin Paper", L"Very Thin Paper"}));
+    EXPECT_EQ(closed.control(CutMethodList).selection, 1);
+    EXPECT_TRUE(win::shown_message_boxes().empty());
+}
+
+TEST_F(Paper_Config_Dialog, StoredValuesOutsideTheirRangesAreCorrectedWhileItOpens)
+{
+    //                                  cut  feed  density  drying  thickness  suction
+    CurrentPaperConfig = RASTER_Current_Paper_Config{5, -80, 80, 60, 20, 7};
+    EXPECT_EQ(Run({Ok()}), IDOK);
+    EXPECT_EQ(Text(ColorDensityEdit), L"50");
+    EXPECT_EQ(Text(DryingTimeEdit), L"50");
+    EXPECT_EQ(Text(FeedAdjustmentEdit), L"-70");
+    EXPECT_EQ(Text(ThicknessEdit), L"15");
+    EXPECT_EQ(Position(ColorDensitySlider), 50);
+    EXPECT_EQ(Position(FeedAdjustmentSlider), -70);
+    // The suction slider stops at its end while the value stays until the slider is used; a
+    // cut method outside the list selects no row and stays too.
+    EXPECT_EQ(Position(SuctionSlider), 4);
+    EXPECT_EQ(closed.control(CutMethodList).selection, -1);
+    EXPECT_EQ(CurrentPaperConfig, (RASTER_Current_Paper_Config{5, -70, 50, 50, 15, 7}));
+}
+
+TEST_F(Paper_Config_Dialog, AStoredDensityLongerThanItsEditShowsTheLengthMessageOnce)
+{
+    CurrentPaperConfig.inkdensity = -100;
+    EXPECT_EQ(Run({User_Action::answer_message_box(IDOK), Ok()}), IDOK);
+    const auto boxes = win::shown_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Enter no more than 3 characters.");
+    EXPECT_EQ(Text(ColorDensityEdit), L"-50");
+    EXPECT_EQ(CurrentPaperConfig.inkdensity, -50);
+}
+
+struct Typing_Case {
+    const char* name;
+    int edit;
+    std::vector<User_Action> keys;  // after the stored digit has been deleted
+    const wchar_t* text;
+    int RASTER_Current_Paper_Config::*value;
+    int expected;
+    int slider;  // 0: none
+    int caret;   // -1: not checked
+};
+
+void PrintTo(const Typing_Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+User_Action Type(int edit, const wchar_t* text, int caret = -1)
+{
+    return User_Action::type_text(edit, text, caret);
+}
+
+const Typing_Case TypingCases[] = {
+    {"density_letter_after_number_is_cut", ColorDensityEdit, {Type(ColorDensityEdit, L"-7a")}, L"-7",
+     &RASTER_Current_Paper_Config::inkdensity, -7, ColorDensitySlider, 2},
+    {"density_sign_alone_keeps_the_value", ColorDensityEdit, {Type(ColorDensityEdit, L"-")}, L"-",
+     &RASTER_Current_Paper_Config::inkdensity, 6, ColorDensitySlider, -1},
+    {"density_sign_then_digit", ColorDensityEdit, {Type(ColorDensityEdit, L"-5")}, L"-5",
+     &RASTER_Current_Paper_Config::inkdensity, -5, ColorDensitySlider, 2},
+    {"drying_above_range_becomes_maximum", DryingTimeEdit, {Type(DryingTimeEdit, L"99")}, L"50",
+     &RASTER_Current_Paper_Config::delaytime, 50, DryingTimeSlider, 2},
+    {"drying_sign_empties_the_edit", DryingTimeEdit, {Type(DryingTimeEdit, L"-")}, L"",
+     &RASTER_Current_Paper_Config::delaytime, 5, DryingTimeSlider, -1},
+    {"feed_78_becomes_70", FeedAdjustmentEdit, {Type(FeedAdjustmentEdit, L"78")}, L"70",
+     &RASTER_Current_Paper_Config::feedoffset, 70, FeedAdjustmentSlider, 2},
+    {"feed_letter_after_12_is_dropped", FeedAdjustmentEdit, {Type(FeedAdjustmentEdit, L"12x")}, L"12",
+     &RASTER_Current_Paper_Config::feedoffset, 12, FeedAdjustmentSlider, 2},
+    {"feed_letter_between_1_and_2_cuts_to_1", FeedAdjustmentEdit,
+     {Type(FeedAdjustmentEdit, L"12"), Type(FeedAdjustmentEdit, L"x", 1)}, L"1",
+     &RASTER_Current_Paper_Config::feedoffset, 1, FeedAdjustmentSlider, 1},
+    {"thickness_20_becomes_15_without_slider", ThicknessEdit, {Type(ThicknessEdit, L"20")}, L"15",
+     &RASTER_Current_Paper_Config::paperthick, 15, 0, -1},
+    {"thickness_sign_empties_the_edit", ThicknessEdit, {Type(ThicknessEdit, L"+")}, L"",
+     &RASTER_Current_Paper_Config::paperthick, 3, 0, -1},
+};
+
+class Paper_Config_Typing : public Paper_Config_Dialog, public ::testing::WithParamInterface<Typing_Case> {};
+
+TEST_P(Paper_Config_Typing, TheFilterKeepsTheEditNumericAndTheValueInRange)
+{
+    const Typing_Case& c = GetParam();
+    std::vector<User_Action> actions{Type(c.edit, L"\b")};
+    actions.insert(actions.end(), c.keys.begin(), c.keys.end());
+    actions.push_back(Ok());
+    EXPECT_EQ(Run(actions), IDOK);
+
+    EXPECT_EQ(Text(c.edit), c.text);
+    EXPECT_EQ(CurrentPaperConfig.*c.value, c.expected);
+    if (c.slider) {
+        EXPECT_EQ(Position(c.slider), c.expected);
+    }
+    if (c.caret >= 0) {
+        EXPECT_EQ(closed.control(c.edit).selection_start, c.caret);
+        EXPECT_EQ(closed.control(c.edit).selection_end, c.caret);
+    }
+    // Nothing else changed.
+    RASTER_Current_Paper_Config others = CurrentPaperConfig;
+    others.*c.value = Stored.*c.value;
+    EXPECT_EQ(others, Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Paper_Config_Typing, ::testing::ValuesIn(TypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Paper_Config_Dialog, SlidersWithAnEditShowTheirPositionThere)
+{
+    EXPECT_EQ(Run({User_Action::drag_slider(FeedAdjustmentSlider, -12),
+                   User_Action::press_slider_key(ColorDensitySlider, win::Slider_Key::right, 3), Ok()}),
+              IDOK);
+    EXPECT_EQ(Text(FeedAdjustmentEdit), L"-12");
+    EXPECT_EQ(Text(ColorDensityEdit), L"9");
+    EXPECT_EQ(CurrentPaperConfig.feedoffset, -12);
+    EXPECT_EQ(CurrentPaperConfig.inkdensity, 9);
+}
+
+TEST_F(Paper_Config_Dialog, SuctionFollowsItsSliderOnlyWhenTheMouseLetsGo)
+{
+    EXPECT_EQ(Run({User_Action::press_slider_key(SuctionSlider, win::Slider_Key::right, 2), Ok()}), IDOK);
+    EXPECT_EQ(Position(SuctionSlider), 4);
+    EXPECT_EQ(CurrentPaperConfig.vacuum, Stored.vacuum);
+
+    CurrentPaperConfig = Stored;
+    EXPECT_EQ(Run({User_Action::drag_slider(SuctionSlider, 3), Ok()}), IDOK);
+    EXPECT_EQ(CurrentPaperConfig.vacuum, 3);
+}
+
+TEST_F(Paper_Config_Dialog, CutMethodIsTheSelectedRow)
+{
+    EXPECT_EQ(Run({User_Action::select_row(CutMethodList, 2), Ok()}), IDOK);
+    EXPECT_EQ(CurrentPaperConfig.adjustmode, 2);
+}
+
+TEST_F(Paper_Config_Dialog, ResetToDefaultsShowsTheTableRowAndOnlyOkKeepsIt)
+{
+    // Row 6: paper type 0 at 720 dpi with cartridge option 2.
+    PaperConfigDefaultsIndex = 6;
+    EXPECT_EQ(Run({User_Action::click(ResetToDefaultsButton), User_Action::press(win::Dialog_Key::cancel)}), IDCANCEL);
+    EXPECT_EQ(Text(ColorDensityEdit), L"-30");
+    EXPECT_EQ(Text(DryingTimeEdit), L"0");
+    EXPECT_EQ(Text(FeedAdjustmentEdit), L"-17");
+    EXPECT_EQ(Text(ThicknessEdit), L"1");
+    EXPECT_EQ(Position(ColorDensitySlider), -30);
+    EXPECT_EQ(Position(DryingTimeSlider), 0);
+    EXPECT_EQ(Position(FeedAdjustmentSlider), -17);
+    EXPECT_EQ(Position(SuctionSlider), 0);
+    EXPECT_EQ(Text(CutMethodList), L"Standard");
+    EXPECT_EQ(CurrentPaperConfig, Stored);
+
+    EXPECT_EQ(Run({User_Action::click(ResetToDefaultsButton), Ok()}), IDOK);
+    //                                             cut  feed  density  drying  thickness  suction
+    EXPECT_EQ(CurrentPaperConfig, (RASTER_Current_Paper_Config{0, -17, -30, 0, 1, 0}));
+}
+
+TEST_F(Paper_Config_Dialog, ResetToDefaultsWithoutATableRowChangesNothing)
+{
+    for (const int index : {-1, 96, 1 << 30}) {
+        PaperConfigDefaultsIndex = index;
+        CurrentPaperConfig = Stored;
+        EXPECT_EQ(Run({User_Action::click(ResetToDefaultsButton), Ok()}), IDOK);
+        EXPECT_EQ(Text(ColorDensityEdit), L"6") << index;
+        EXPECT_EQ(CurrentPaperConfig, Stored) << index;
+    }
+}
+
+}  // namespace
