@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editions/edition.h"
+#include "platform/win/user_actions.h"
 #include "ui/custom_settings_state.h"
 #include "ui/tests/custom_settings_fixture.h"
 
@@ -64,6 +66,45 @@ TEST_F(Custom_Settings_Edition, AModuleMovedToAnotherFolderStartsFromTheDefaults
         EXPECT_EQ(file_text(second / "orvel4850.px_"), golden("default-form.px_"));
     }
     EXPECT_EQ(file_text(first / "orvel4850.px_"), golden("accepting-form.px_"));
+}
+
+constexpr int EXPORT_BUTTON = 1034, IMPORT_BUTTON = 1033;
+
+std::vector<std::wstring> shown_box_texts() {
+    std::vector<std::wstring> texts;
+    for (const win::Shown_Message_Box& box : win::shown_message_boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
+// Export refuses the module's folder, which holds the working file, and copies into any
+// other, the temp folder included.
+TEST_F(Custom_Settings_Edition, ExportRefusesTheModulesFolderAndCopiesIntoTheTempFolder) {
+    declare_printer_items();
+    const fs::path folder = module_folder(*m_install);
+    ExportAllowed = 1;
+    EXPECT_FALSE(run_dialog({win::User_Action::click(EXPORT_BUTTON),
+                             win::User_Action::choose_file((folder / "orvel4850.px_").wstring()),
+                             win::User_Action::answer_message_box(IDOK)}));
+    EXPECT_EQ(shown_box_texts(), std::vector<std::wstring>{L"The selected folder cannot be used for export."});
+    EXPECT_EQ(file_text(folder / "orvel4850.px_"), golden("default-form.px_"));
+
+    ExportAllowed = 1;
+    EXPECT_FALSE(run_dialog({win::User_Action::click(EXPORT_BUTTON),
+                             win::User_Action::choose_file((m_temp.path / "exported.px_").wstring())}));
+    EXPECT_TRUE(win::shown_message_boxes().empty());
+    EXPECT_EQ(file_text(m_temp.path / "orvel4850.px_"), golden("default-form.px_"));
+}
+
+// The working file in the module's folder cannot be imported onto itself.
+TEST_F(Custom_Settings_Edition, ImportRefusesTheWorkingFileItself) {
+    declare_printer_items();
+    const fs::path folder = module_folder(*m_install);
+    EXPECT_FALSE(run_dialog({win::User_Action::click(IMPORT_BUTTON),
+                             win::User_Action::choose_file((folder / "orvel4850.px_").wstring()),
+                             win::User_Action::answer_message_box(IDOK)}));
+    EXPECT_EQ(shown_box_texts(), std::vector<std::wstring>{L"You cannot import the selected file."});
+    EXPECT_EQ(file_text(folder / "orvel4850.px_"), golden("default-form.px_"));
 }
 
 }  // namespace
