@@ -87,8 +87,10 @@ void pack_palette(const HT_Palette& palette, Imaging::RgbColor* packed)
 
 void check_engine_installed()
 {
+    // An unknown engine folder is an engine that is not installed, never one found by a
+    // path relative to the current folder.
     const std::wstring path = std::wstring(raster_engine_folder) + ENGINE_LIBRARY;
-    if (HMODULE engine = LoadLibraryW(path.c_str())) {
+    if (HMODULE engine = raster_engine_folder[0] ? LoadLibraryW(path.c_str()) : nullptr) {
         FreeLibrary(engine);
         return;
     }

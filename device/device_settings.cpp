@@ -140,7 +140,9 @@ void read_long_settings(RASTER_Driver& device, const HT_Custom_Configurations* i
     }
 }
 
-// The folder of the print-engine library: "drv" beside the host program.
+// The folder of the print-engine library: "drv" beside the host program. A program path that
+// was cut or does not fit the split leaves the folder empty, which means no engine: "drv/"
+// alone would find one relative to the current folder.
 void find_engine_folder()
 {
     constexpr std::size_t PROGRAM_PATH_CAPACITY = 2048;
@@ -149,11 +151,11 @@ void find_engine_folder()
     wchar_t program[PROGRAM_PATH_CAPACITY] = {};
     wchar_t drive[DRIVE_CAPACITY] = {};
     wchar_t directory[DIRECTORY_CAPACITY] = {};
-    GetModuleFileNameW(nullptr, program, PROGRAM_PATH_CAPACITY);
-    if (_wsplitpath_s(program, drive, DRIVE_CAPACITY, directory, DIRECTORY_CAPACITY, nullptr, 0, nullptr, 0) != 0) {
-        drive[0] = L'\0';
-        directory[0] = L'\0';
-    }
+    raster_engine_folder[0] = L'\0';
+    const DWORD length = GetModuleFileNameW(nullptr, program, PROGRAM_PATH_CAPACITY);
+    if (length == 0 || length >= PROGRAM_PATH_CAPACITY ||
+        _wsplitpath_s(program, drive, DRIVE_CAPACITY, directory, DIRECTORY_CAPACITY, nullptr, 0, nullptr, 0) != 0)
+        return;
     std::swprintf(raster_engine_folder, RASTER_ENGINE_FOLDER_CAPACITY, L"%ls%lsdrv/", drive, directory);
 }
 

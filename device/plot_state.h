@@ -21,6 +21,7 @@ extern RASTER_Index_Rgb raster_index_rgb_table[256];
 extern std::int32_t raster_palette_grey;
 extern std::int32_t raster_rgb_grey;
 
-// The folder of the print-engine library, ending in a separator.
+// The folder of the print-engine library, ending in a separator; empty when it is not known
+// (the engine then counts as not installed).
 constexpr int RASTER_ENGINE_FOLDER_CAPACITY = 1024;
 extern wchar_t raster_engine_folder[RASTER_ENGINE_FOLDER_CAPACITY];

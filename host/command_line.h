@@ -18,6 +18,7 @@ public:
 struct Global_Options {
     std::wstring language = L"en-US";
     std::wstring driver;  // empty: the installation's default driver
+    int generation = 0;   // the host generation to act as; 0: the installation's
 };
 
 // One command of plothost.

@@ -16,6 +16,7 @@
 #include "host/driver_module.h"
 #include "host/host_installation.h"
 #include "host/plot_command.h"
+#include "platform/host/ht_host_generation.h"
 #include "platform/host/ht_language.h"
 #include "platform/win/windows.h"
 
@@ -191,10 +192,11 @@ std::string general_usage() {
     text += "\n"
             "options:\n"
             "  --language LANG   the host's user-interface language (default en-US)\n"
-            "  --driver MODULE   the driver module (default: drivers/" +
-            win::to_utf8(host_installation::DEFAULT_DRIVER) +
-            "\n"
-            "                    of the installation the program runs from)\n"
+            "  --driver MODULE   the driver module (default: the driver module in drivers/ of\n"
+            "                    the installation the program runs from)\n"
+            "  --host-generation N  the host generation to act as, 10, 11 or 12 (default: the\n"
+            "                    installation's, bin/host-generation, else 12); a host of\n"
+            "                    generation 10 reads a driver's capabilities file beside it\n"
             "  --help            this text\n"
             "\n"
             "The formats of drawings and plot configurations: " +
@@ -236,14 +238,16 @@ int main(int argc, char** argv) {
                 std::fputs(general_usage().c_str(), stdout);
                 return 0;
             }
-            if ((option != "--language" && option != "--driver") || next + 1 >= arguments.size())
-                throw Usage_Error(option == "--language" || option == "--driver" ? option + " needs a value"
-                                                                                 : "unknown option " + option);
+            const bool known = option == "--language" || option == "--driver" || option == "--host-generation";
+            if (!known || next + 1 >= arguments.size())
+                throw Usage_Error(known ? option + " needs a value" : "unknown option " + option);
             const std::string& value = arguments[++next];
             if (option == "--language")
                 options.language = utf8_argument(value, "the language");
-            else
+            else if (option == "--driver")
                 options.driver = utf8_argument(value, "the driver module's path");
+            else if (!host_installation::parse_generation(value, options.generation))
+                throw Usage_Error("--host-generation takes 10, 11 or 12, not \"" + value + "\"");
         }
         if (next >= arguments.size())
             throw Usage_Error("no command given");
@@ -264,6 +268,7 @@ int main(int argc, char** argv) {
     if (options.driver.empty())
         options.driver = host_installation::default_driver_path();
     ht_host::set_language(options.language.c_str());
+    ht_host::set_generation(options.generation ? options.generation : host_installation::default_generation());
     win::set_message_box_sink(show_message_box);
     try {
         return command->run(options, command_arguments);

@@ -83,7 +83,7 @@ bool find_entry_point(HMODULE module, const char* name, Entry_Point& entry_point
 // Loads the engine; the failure's detail text when it does not load or lacks an entry point.
 std::wstring load_engine(Engine_Library& engine) {
     const std::wstring path = std::wstring(raster_engine_folder) + ENGINE_LIBRARY;
-    engine.module = LoadLibraryW(path.c_str());
+    engine.module = raster_engine_folder[0] ? LoadLibraryW(path.c_str()) : nullptr;  // unknown folder: none
     if (!engine.module)
         return L"QRNMOD12.DLL could not be loaded";
     const char* missing = !find_entry_point(engine.module, "InitJob", engine.init_job)       ? "InitJob"

@@ -6,7 +6,6 @@
 
 #include "editions/edition.h"
 #include "platform/host/ht_class_factory.h"
-#include "platform/host/ht_language.h"
 #include "platform/host/ht_palette.h"
 #include "platform/host/pm_object.h"
 #include "platform/mfc/afxwin.h"
@@ -51,17 +50,6 @@ HT_String operating_system_text() {
     text.Format(L"%d,%d,%d", static_cast<int>(version.dwPlatformId), static_cast<int>(version.dwMajorVersion),
                 static_cast<int>(version.dwMinorVersion));
     return text;
-}
-
-// The capabilities file lies in the folder of the host's language beside the driver, named
-// after the driver with the extension ".DRC".
-std::wstring capabilities_file_path(const wchar_t* driver_path) {
-    wchar_t drive[3] = {}, folder[256] = {}, file_name[256] = {};
-    _wsplitpath_s(driver_path, drive, 3, folder, 256, file_name, 256, nullptr, 0);
-    std::wstring path = std::wstring(drive) + folder;
-    if (raster_edition::capabilities_file_in_language_folder)
-        path += std::wstring(GetLanguage()) + L"/";
-    return path + file_name + L".DRC";
 }
 
 bool capabilities_file_readable(const std::wstring& path) {
@@ -119,7 +107,7 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
     if (!meta || !model || !family)
         raise_init_error(IDS_ERR_MEMORY_ALLOCATION, L"pmeta_pmodel_pfamily");
 
-    meta->set_version(raster_edition::definition_version_text);
+    meta->set_version(raster_edition::current().version_text);
     meta->set_numeric_setting(0);
 
     HT_String driver_path;
@@ -142,8 +130,9 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
     for (std::int32_t pair_value : {3, 4, 7, 8})
         model->add_pair(5, pair_value);
 
-    const std::wstring drc_path = capabilities_file_path(driver_path.text());
-    if (!capabilities_file_readable(drc_path))
+    std::wstring drc_path;
+    if (!raster_edition::capabilities_file_path(raster_edition::current(), driver_path.text(), drc_path) ||
+        !capabilities_file_readable(drc_path))
         raise_init_error(IDS_ERR_DRIVER_INIT, L"DRC File");
 
     std::unique_ptr<PM_Object> reader(new PM_Object(get_error_handler()));

@@ -1,6 +1,8 @@
 #include <cstring>
 #include <cwchar>
+#include <string>
 
+#include "editions/edition.h"
 #include "platform/host/ht_plotter_capabilities.h"
 #include "platform/host/ht_plotter_configuration.h"
 #include "platform/host/ht_res_color_mem.h"
@@ -29,10 +31,6 @@ constexpr int LIST_GAMMA = 1012;
 constexpr int TEXT_QUALITY = 1031;
 constexpr int CHECK_BIDIRECTIONAL = 1028;
 constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
-
-// What the temp folder offers room for: the answer of GetTempPathW is taken only when it fits
-// this buffer.
-constexpr DWORD TEMP_PATH_BUFFER = 2048;
 
 // The value of a configuration item: its data read as an integer; nothing when the item or
 // its data is absent.
@@ -90,14 +88,14 @@ bool copy_path(wchar_t* buffer, std::size_t capacity, const wchar_t* first, cons
     return true;
 }
 
-// DefinitionFolder and DefinitionFilePath from the temp folder. Both stay empty, and the
-// working file has no place, when the temp folder cannot be found or the paths do not fit.
+// DefinitionFolder and DefinitionFilePath from the edition's working folder (the temp folder,
+// or the driver module's own folder). Both stay empty, and the working file has no place,
+// when there is no such folder or the paths do not fit.
 bool place_working_file()
 {
-    wchar_t temp[TEMP_PATH_BUFFER] = {};
-    const DWORD length = GetTempPathW(TEMP_PATH_BUFFER, temp);
-    if (length == 0 || length >= TEMP_PATH_BUFFER || !copy_path(DefinitionFolder, DefinitionPathCapacity, temp, L"") ||
-        !copy_path(DefinitionFilePath, DefinitionPathCapacity, temp, DefinitionFileName)) {
+    const std::wstring folder = raster_edition::definition_folder(raster_edition::current());
+    if (folder.empty() || !copy_path(DefinitionFolder, DefinitionPathCapacity, folder.c_str(), L"") ||
+        !copy_path(DefinitionFilePath, DefinitionPathCapacity, folder.c_str(), DefinitionFileName)) {
         DefinitionFolder[0] = L'\0';
         DefinitionFilePath[0] = L'\0';
         return false;

@@ -11,6 +11,7 @@
 #include "platform/imaging/imaging_test_controls.h"
 #include "platform/imaging/rgb_palette_model.h"
 #include "platform/win/windows.h"
+#include "plugin/tests/deep_folder.h"
 #include "shared/custom_config_keys.h"
 
 namespace {
@@ -223,6 +224,36 @@ TEST_F(Begin_Picture, ShowsAMissingEngineOnceAPictureAndRunsNoSettingsOperation)
     EXPECT_NE(device().m_raster.image(), nullptr) << "the raster is kept";
     win::set_message_box_sink(previous);
     std::filesystem::remove_all(folder);
+}
+
+// A host program in a folder too long for the split has no engine folder: the engine counts
+// as not installed, even with one beside the program, and one planted in the current folder
+// is never taken in its place.
+TEST_F(Begin_Picture, AHostInADeepFolderFindsNoEngineAndTakesNoneFromTheCurrentFolder) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "begin-picture-deep-host";
+    const std::filesystem::path engine = std::filesystem::path(HOST_ROOT) / "bin" / "drv" / "QRNMOD12.DLL";
+    const std::filesystem::path deep = make_deep_folder(root / "host");
+    std::filesystem::create_directories(deep / "drv");
+    std::filesystem::copy_file(engine, deep / "drv" / "QRNMOD12.DLL");
+    std::filesystem::create_directories(root / "current" / "drv");
+    std::filesystem::copy_file(engine, root / "current" / "drv" / "QRNMOD12.DLL");
+    std::filesystem::copy_file(engine, root / "current" / "QRNMOD12.DLL");
+    win::set_program_path((deep / "plothost").wstring());
+    std::vector<win::Message_Box> boxes;
+    win::Message_Box_Sink previous = win::set_message_box_sink([&](const win::Message_Box& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    {
+        Current_Folder_Scope current(root / "current");
+        configure_and_establish();
+        EXPECT_STREQ(raster_engine_folder, L"");
+        EXPECT_EQ(begin_failure_detail([&] { begin(); }, BEGIN_PICTURE), L"");
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.back().text, L"QRNMOD12.DLL has not been installed.");
+    win::set_message_box_sink(previous);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(Begin_Picture, ReleasesARasterThatCannotBeCreated) {

@@ -399,6 +399,20 @@ TEST_F(End_Picture, DeviceOutputThatIsFullIsSignalledOnce) {
     expect_job_released();
 }
 
+// An unknown engine folder (empty) is no engine: one in the current folder is not loaded.
+TEST_F(End_Picture, AnUnknownEngineFolderLoadsNoEngineFromTheCurrentFolder) {
+    draw_picture(2, 6);
+    const fs::path planted = m_folder / "QRNMOD12.DLL";  // m_folder is the current folder
+    fs::copy_file(fs::path(HOST_ROOT) / "bin" / "drv" / "QRNMOD12.DLL", planted);
+    const std::wstring saved = raster_engine_folder;
+    raster_engine_folder[0] = L'\0';
+    EXPECT_EQ(end_picture_failure(), L"QRNMOD12.DLL could not be loaded");
+    std::wcscpy(raster_engine_folder, saved.c_str());
+    expect_job_released();
+    EXPECT_EQ(GetModuleHandleW(planted.wstring().c_str()), nullptr);
+    EXPECT_TRUE(output().empty());
+}
+
 // A printable area whose maximum x lies a few dots below its minimum leaves a page raster of
 // a few columns but a negative engine row: the second row of a band must still be converted
 // into the line buffer, and the engine's refusal of such a band ends the job as a failure.

@@ -14,6 +14,7 @@
 #include "platform/host/ht_custom_items.h"
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_exception.h"
+#include "platform/host/ht_host_generation.h"
 #include "platform/host/ht_language.h"
 #include "platform/host/ht_media.h"
 #include "platform/host/ht_meta_capabilities.h"
@@ -35,7 +36,8 @@ struct Caps_Content_Error {
     throw Caps_Content_Error{path + L": " + what};
 }
 
-// <driver folder>/<language>/<driver file name without extension>.DRC
+// <driver folder>/<language>/<driver file name without extension>.DRC; a host of generation
+// 10 keeps it beside the driver: <driver folder>/<driver file name without extension>.DRC.
 std::wstring drc_path_of(const std::wstring& driver_path) {
     const std::size_t slash = driver_path.find_last_of(L"/\\");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : driver_path.substr(0, slash + 1);
@@ -43,6 +45,8 @@ std::wstring drc_path_of(const std::wstring& driver_path) {
     const std::size_t dot = file.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0)
         file.erase(dot);
+    if (ht_host::generation() == 10)
+        return folder + file + L".DRC";
     std::wstring path = folder + GetLanguage();
     if (!path.empty() && path.back() != L'/' && path.back() != L'\\')
         path += L'/';

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -131,9 +132,11 @@ HMODULE LoadLibraryW(LPCWSTR name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const std::wstring path = library_path(name);
-    const std::string file = win::to_utf8(path);
-    if (!regular_file(file)) {
+    // The system names a module by its full path: a relative one, or a bare file name not
+    // found beside the program, is found against the current folder and kept whole.
+    std::error_code error;
+    const std::string file = std::filesystem::absolute(win::to_utf8(library_path(name)), error).string();
+    if (error || !regular_file(file)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -151,7 +154,7 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     }
     auto module = std::make_unique<Win_Module>();
     module->dl = handle;
-    module->path = path;  // where it was found
+    module->path = win::from_utf8(file);  // where it was found
     module->load_count = 1;
     HMODULE result = module.get();
     r.by_handle.emplace(handle, std::move(module));

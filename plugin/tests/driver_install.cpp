@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editions/edition.h"
 #include "platform/mfc/afxwin.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,9 @@ Driver_Install::Driver_Install(const Options& options) {
     m_driver = m_root / "orvel_TQ4850_en15_32_12.so";
     fs::copy_file(options.stand_in, m_driver);
     if (!options.capabilities.empty()) {
-        const fs::path folder = options.capabilities_beside_module ? m_root : m_root / "en-US";
+        const bool beside = options.capabilities_beside_module ||
+                            raster_edition::current().capabilities_file == raster_edition::Capabilities_File_Place::beside_module;
+        const fs::path folder = beside ? m_root : m_root / "en-US";
         std::ofstream(folder / "orvel_TQ4850_en15_32_12.DRC") << options.capabilities;
     }
     m_module = LoadLibraryW(m_driver.wstring().c_str());

@@ -14,7 +14,8 @@ public:
     struct Options {
         const char* stand_in = STAND_IN_DRIVER;       // the driver file to install
         std::string capabilities = MINIMAL_DRC_TEXT;  // empty: no capabilities file
-        bool capabilities_beside_module = false;      // instead of in the language folder
+        bool capabilities_beside_module = false;      // instead of in the language folder (always
+                                                      // so for an edition that keeps it there)
         std::string folder_suffix;                    // lengthens the installation's path
     };
 

@@ -8,6 +8,7 @@
 #include "platform/host/ht_language.h"
 #include "platform/win/windows.h"
 #include "plugin/app.h"
+#include "plugin/tests/deep_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +112,34 @@ TEST_F(App_Startup, FindsTheResourceModuleInTheLanguageFolderFirstThenBesideTheM
         // Unloading the driver frees its resource module.
         EXPECT_EQ(GetModuleHandleW(in_language.c_str()), nullptr);
         EXPECT_EQ(GetModuleHandleW(beside.c_str()), nullptr);
+    }
+}
+
+// A module whose path does not fit the start-up's buffers finds no resource module, even
+// with one in place beside it: it must not take one from the current folder instead.
+TEST_F(App_Startup, AModuleInADeepFolderRefusesToLoadAndTakesNothingFromTheCurrentFolder) {
+    Driver_Folder installed(Resource_File::valid, Resource_File::valid);
+    const fs::path deep = make_deep_folder(installed.root / "deep");
+    ASSERT_EQ(deep.string().size() + 1, 257u);
+    fs::copy_file(installed.root / MODULE_FILE, deep / MODULE_FILE);
+    fs::copy(installed.root / "en-US", deep / "en-US");
+    fs::copy_file(installed.root / RESOURCE_FILE, deep / RESOURCE_FILE);
+
+    const fs::path planted = installed.root / "current";
+    const fs::path planted_files[] = {planted / "en-US" / RESOURCE_FILE, planted / RESOURCE_FILE,
+                                      planted / "en-US" / "Res.dll", planted / "Res.dll"};
+    for (const fs::path& file : planted_files) {
+        fs::create_directories(file.parent_path());
+        fs::copy_file(INSTALLED_DRIVERS / "en-US" / RESOURCE_FILE, file);
+    }
+    Current_Folder_Scope current(planted);
+
+    EXPECT_EQ(LoadLibraryW((deep / MODULE_FILE).wstring().c_str()), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"DLL not found: orvel_TQ4850_en15_32_12Res.dll");
+    for (const fs::path& file : planted_files) {
+        EXPECT_EQ(GetModuleHandleW(file.wstring().c_str()), nullptr) << file;
+        EXPECT_EQ(GetModuleHandleW(file.lexically_relative(planted).wstring().c_str()), nullptr) << file;
     }
 }
 

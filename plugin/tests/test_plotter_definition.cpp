@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,8 +11,11 @@
 #include "plugin/plotter_capabilities.h"
 #include "plugin/plotter_configuration.h"
 #include "plugin/plotter_definition.h"
+#include "plugin/tests/deep_folder.h"
 #include "plugin/tests/driver_install.h"
 #include "platform/host/tests/host_balance.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -133,6 +137,33 @@ TEST_F(Plotter_Definition, ReportsEachFailureOfItsConstructionAsAnError) {
             EXPECT_STREQ(error.source_unit(), PLDEF_UNIT);
             EXPECT_EQ(error.severity(), 2);
         }
+    }
+}
+
+// A driver in a folder too long for the split: its capabilities file, though in place, is
+// not found, and one planted in the current folder is never read in its place.
+TEST_F(Plotter_Definition, ADriverInADeepFolderFailsWithoutReadingFromTheCurrentFolder) {
+    Driver_Install::Options options;
+    options.folder_suffix = std::string(232, 'x');
+    Driver_Install install(options);
+    const fs::path folder = fs::path(install.driver_path()).parent_path();
+    ASSERT_GE(folder.string().size() + 1, 257u);
+    ASSERT_TRUE(fs::exists(folder / "en-US" / "orvel_TQ4850_en15_32_12.DRC"));
+
+    const fs::path planted = folder.parent_path() / "current";
+    for (const char* name : {"orvel_TQ4850_en15_32_12.DRC", ".DRC"}) {
+        fs::create_directories(planted / "en-US");
+        std::ofstream(planted / "en-US" / name) << Driver_Install::MINIMAL_DRC_TEXT;
+        std::ofstream(planted / name) << Driver_Install::MINIMAL_DRC_TEXT;
+    }
+    Current_Folder_Scope current(planted);
+    try {
+        HT_RASTER_Plotter_Definition definition(new_error_handler());
+        ADD_FAILURE() << "a capabilities file was read";
+    } catch (const HT_Error& error) {
+        EXPECT_EQ(error.id(), 103);
+        EXPECT_STREQ(error.label(), INIT_META_CAPS);
+        EXPECT_STREQ(error.detail(), L"DRC File");
     }
 }
 

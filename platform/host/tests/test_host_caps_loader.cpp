@@ -5,6 +5,7 @@
 
 #include "platform/host/ht_class_factory.h"
 #include "platform/host/ht_error_handler.h"
+#include "platform/host/ht_host_generation.h"
 #include "platform/host/ht_language.h"
 #include "platform/host/tests/drc_test_files.h"
 #include "platform/host/tests/host_balance.h"
@@ -57,6 +58,7 @@ protected:
     void TearDown() override {
         definition = nullptr;
         ht_host::set_language(L"en-US");
+        ht_host::set_generation(12);
         Host_Balance::TearDown();
     }
 
@@ -244,6 +246,18 @@ TEST_F(Host_Caps_Loader_Test, FollowsTheHostLanguage) {
     EXPECT_FALSE(load());
     ht_host::set_language(L"de-DE");
     EXPECT_TRUE(load());
+}
+
+// A host of generation 10 reads the file beside the driver and ignores the language folder.
+TEST_F(Host_Caps_Loader_Test, AGeneration10HostReadsTheFileBesideTheDriver) {
+    install_drc(sample_drc_text(), "en-US");
+    ht_host::set_generation(10);
+    EXPECT_FALSE(load());
+    install_drc(sample_drc_text(), ".");
+    EXPECT_TRUE(load());
+    ht_host::set_generation(11);
+    std::filesystem::remove_all(driver_folder / "en-US");
+    EXPECT_FALSE(load());
 }
 
 TEST_F(Host_Caps_Loader_Test, FailuresReportAndChangeNothing) {

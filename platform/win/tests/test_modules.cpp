@@ -72,6 +72,28 @@ TEST(Modules, FileNameIsCutToTheBufferAndAnswersTheBufferSize) {
     FreeLibrary(module);
 }
 
+// A module loaded by a relative path or a bare file name is found in the current folder and
+// named by its full path afterwards, so that paths built from its name stay put when the
+// current folder changes.
+TEST(Modules, ARelativePathIsFoundInTheCurrentFolderAndTheModuleKnowsItsFullPath) {
+    Temp_Folder folder;
+    std::filesystem::create_directories(folder.path / "sub");
+    std::filesystem::copy_file(TEST_MODULE_PATH, folder.path / "sub" / "relative.so");
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path / "sub");
+    HMODULE bare = LoadLibraryW(L"relative.so");
+    std::filesystem::current_path(folder.path);
+    HMODULE relative = LoadLibraryW(L"sub/relative.so");
+    std::filesystem::current_path(saved);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(relative, bare);
+    wchar_t name[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(bare, name, MAX_PATH), 0u);
+    EXPECT_EQ(std::wstring(name), (folder.path / "sub" / "relative.so").wstring());
+    FreeLibrary(relative);
+    FreeLibrary(bare);
+}
+
 TEST(Modules, TheProgramPathCanStandInForAnotherInstallation) {
     wchar_t buffer[MAX_PATH];
     ASSERT_GT(GetModuleFileNameW(nullptr, buffer, MAX_PATH), 0u);
