@@ -21,10 +21,10 @@ class RowProvider;
 // and reads as the image's background: the zero pixel from creation on, the fill value after
 // each clear. Clearing frees every tile.
 //
-// The tile size value v sets the edge of the square tiles: 2^(v+1) pixels for 1-bit images,
-// 2^v for 8-bit and 2^(v-1) for 32-bit ones, so that a tile is about 2^(2v) bytes whatever
-// the pixel type (value 5: 64, 32 and 16 pixels; 512 bytes or 1 KiB). Values 3 to 8 are
-// accepted.
+// The tile size value v sets the edge of the square tiles: 2^(v+1) pixels for 1-bit images
+// and 2^v for 8-bit ones, a tile of about 2^(2v) bytes; 2^(v-2) for 32-bit ones, a tile of a
+// quarter of that, so that thin lines on a page in colour do not pay for wide tiles (value 5:
+// 64, 32 and 8 pixels; 512 bytes, 1 KiB and 256 bytes). Values 3 to 8 are accepted.
 //
 // Memory for a tile can run out in the middle of drawing. The write that needed the tile is
 // then dropped and the image reports itself invalid until the next clear, which brings every
