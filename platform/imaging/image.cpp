@@ -148,7 +148,7 @@ std::unique_ptr<ImageContext> Image::createContext(std::int32_t accessMode, std:
 std::unique_ptr<RowProvider> Image::createRowProvider()
 {
     std::unique_ptr<RowProvider> provider(new (std::nothrow) RowProvider(this));
-    if (!provider || !attach(provider.get())) {
+    if (!provider || !provider->setUp() || !attach(provider.get())) {
         return nullptr;
     }
     return provider;

@@ -62,29 +62,57 @@ void failTileAllocationAfter(int k)
 bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes)
 {
     freeAll();
-    m_directory.reset();
+    m_blocks.reset();
+    m_rowTileCounts.reset();
     m_columns = 0;
     m_rows = 0;
+    m_blockColumns = 0;
+    m_blockRows = 0;
     if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes) {
         return false;
     }
-    const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-    m_directory.reset(static_cast<std::uint8_t**>(std::calloc(positions, sizeof(std::uint8_t*))));
-    if (!m_directory) {
+    const std::int32_t blockColumns = (columns + kBlockEdge - 1) >> kBlockShift;
+    const std::int32_t blockRows = (rows + kBlockEdge - 1) >> kBlockShift;
+    const std::size_t blocks = static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockRows);
+    m_blocks.reset(static_cast<std::uint8_t***>(std::calloc(blocks, sizeof(std::uint8_t**))));
+    m_rowTileCounts.reset(static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(rows), sizeof(std::int32_t))));
+    if (!m_blocks || !m_rowTileCounts) {
+        m_blocks.reset();
+        m_rowTileCounts.reset();
         return false;
     }
     m_tileBytes = tileBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
     // Room for every chunk the image can ever need, so that adding one never reallocates.
+    const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     try {
         m_chunks.reserve((positions + m_tilesPerChunk - 1) / m_tilesPerChunk);
     } catch (const std::bad_alloc&) {
-        m_directory.reset();
+        m_blocks.reset();
+        m_rowTileCounts.reset();
         return false;
     }
     m_columns = columns;
     m_rows = rows;
+    m_blockColumns = blockColumns;
+    m_blockRows = blockRows;
     return true;
+}
+
+void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles) const
+{
+    const std::size_t firstBlock = static_cast<std::size_t>(row >> kBlockShift) * static_cast<std::size_t>(m_blockColumns);
+    const std::size_t firstSlot = static_cast<std::size_t>(row & (kBlockEdge - 1)) << kBlockShift;
+    for (std::int32_t blockColumn = 0; blockColumn < m_blockColumns; ++blockColumn) {
+        const std::int32_t column = blockColumn << kBlockShift;
+        const auto count = static_cast<std::size_t>(std::min(kBlockEdge, m_columns - column));
+        std::uint8_t* const* block = m_blocks.get()[firstBlock + static_cast<std::size_t>(blockColumn)];
+        if (block == nullptr) {
+            std::fill_n(tiles + column, count, nullptr);
+        } else {
+            std::copy_n(block + firstSlot, count, tiles + column);
+        }
+    }
 }
 
 void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
@@ -109,6 +137,14 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
     if (tileAllocationForcedToFail()) {
         return nullptr;
     }
+    std::uint8_t**& block = m_blocks.get()[blockIndexOf(column, row)];
+    if (block == nullptr) {
+        block = static_cast<std::uint8_t**>(std::calloc(kBlockSlots, sizeof(std::uint8_t*)));
+        if (block == nullptr) {
+            return nullptr;
+        }
+        ++m_blocksInUse;
+    }
     if (m_tilesLeftInChunk == 0 && !startChunk()) {
         return nullptr;
     }
@@ -116,17 +152,32 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
     m_nextTile += m_tileBytes;
     --m_tilesLeftInChunk;
     ++m_tileCount;
-    m_directory.get()[indexOf(column, row)] = tile;
+    ++m_generation;
+    ++m_rowTileCounts.get()[row];
+    block[slotOf(column, row)] = tile;
     return tile;
+}
+
+void TileStore::freeBlocks()
+{
+    if (m_blocksInUse == 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < blockCount(); ++i) {
+        std::free(m_blocks.get()[i]);
+        m_blocks.get()[i] = nullptr;
+    }
+    m_blocksInUse = 0;
 }
 
 void TileStore::freeAll()
 {
-    if (m_tileCount == 0 && m_chunks.empty()) {
-        return;  // nothing to forget: leave the untouched directory pages unmapped
+    if (m_tileCount == 0 && m_chunks.empty() && m_blocksInUse == 0) {
+        return;  // nothing to forget
     }
-    std::fill_n(m_directory.get(), static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows),
-                nullptr);
+    ++m_generation;
+    freeBlocks();
+    std::fill_n(m_rowTileCounts.get(), static_cast<std::size_t>(m_rows), 0);
     m_chunks.clear();
     m_nextTile = nullptr;
     m_tilesLeftInChunk = 0;

@@ -8,10 +8,13 @@
 
 namespace Imaging {
 
-// The memory behind a tiled image: a directory of tile pointers, one per tile position, and
-// the tiles themselves, carved in order of first use out of large zero-filled chunks. A
-// position that was never asked for holds no memory at all; freeing the tiles returns every
-// chunk at once. Pages that are mostly blank therefore cost about their inked tiles.
+// The memory behind a tiled image: a directory of tile pointers and the tiles themselves,
+// carved in order of first use out of large zero-filled chunks. The directory has two levels:
+// blocks of 32 x 32 tile positions, made when the first tile inside them is, under one small
+// table of blocks, so that the untouched area of a page costs neither tiles nor directory. A
+// count of tiles per tile row tells a reader which rows are blank without looking further.
+// Freeing the tiles returns every chunk and block at once. Pages that are mostly blank
+// therefore cost about their inked tiles.
 //
 // Chunks are mapped straight from the system, 2 MiB each and aligned to that, and offered
 // for huge pages: a full page raster is gigabytes, and taking its memory in 4 KiB faults
@@ -20,6 +23,7 @@ namespace Imaging {
 class TileStore {
 public:
     TileStore() = default;
+    ~TileStore() { freeBlocks(); }
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
 
@@ -31,12 +35,22 @@ public:
     std::int32_t rows() const { return m_rows; }
     std::size_t tileBytes() const { return m_tileBytes; }
     std::size_t tileCount() const { return m_tileCount; }
+    // Changes whenever a tile is allocated or all are freed.
+    std::uint64_t generation() const { return m_generation; }
 
     // The tile at a position, or null when it was never allocated. Positions are not checked.
     std::uint8_t* tile(std::int32_t column, std::int32_t row) const
     {
-        return m_directory.get()[indexOf(column, row)];
+        std::uint8_t* const* block = m_blocks.get()[blockIndexOf(column, row)];
+        return block != nullptr ? block[slotOf(column, row)] : nullptr;
     }
+
+    // Whether any tile of a tile row was allocated. Rows are not checked.
+    bool rowHasTiles(std::int32_t row) const { return m_rowTileCounts.get()[row] != 0; }
+
+    // The tiles of a tile row, one pointer for each of its columns (null where none was
+    // allocated), into `tiles`. Rows are not checked.
+    void rowTiles(std::int32_t row, const std::uint8_t** tiles) const;
 
     // Allocates the tile at a position (which must hold none yet), zero-filled; null when
     // memory runs out.
@@ -46,26 +60,46 @@ public:
     void freeAll();
 
 private:
+    static constexpr std::int32_t kBlockShift = 5;  // blocks of 32 x 32 tile positions
+    static constexpr std::int32_t kBlockEdge = 1 << kBlockShift;
+    static constexpr std::size_t kBlockSlots = std::size_t{kBlockEdge} * kBlockEdge;
+
     struct FreeMemory {
         void operator()(void* p) const { std::free(p); }
     };
     struct UnmapChunk {
         void operator()(std::uint8_t* chunk) const;
     };
+    using Block = std::uint8_t*[kBlockSlots];
 
-    std::size_t indexOf(std::int32_t column, std::int32_t row) const
+    std::size_t blockIndexOf(std::int32_t column, std::int32_t row) const
     {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) +
-               static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row >> kBlockShift) * static_cast<std::size_t>(m_blockColumns) +
+               static_cast<std::size_t>(column >> kBlockShift);
+    }
+    static std::size_t slotOf(std::int32_t column, std::int32_t row)
+    {
+        return (static_cast<std::size_t>(row & (kBlockEdge - 1)) << kBlockShift) |
+               static_cast<std::size_t>(column & (kBlockEdge - 1));
+    }
+    std::size_t blockCount() const
+    {
+        return static_cast<std::size_t>(m_blockColumns) * static_cast<std::size_t>(m_blockRows);
     }
     bool startChunk();
+    void freeBlocks();
 
     std::int32_t m_columns = 0;
     std::int32_t m_rows = 0;
+    std::int32_t m_blockColumns = 0;
+    std::int32_t m_blockRows = 0;
     std::size_t m_tileBytes = 0;
     std::size_t m_tilesPerChunk = 0;
     std::size_t m_tileCount = 0;
-    std::unique_ptr<std::uint8_t*[], FreeMemory> m_directory;
+    std::size_t m_blocksInUse = 0;
+    std::uint64_t m_generation = 0;
+    std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
+    std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
     std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> m_chunks;
     std::uint8_t* m_nextTile = nullptr;
     std::size_t m_tilesLeftInChunk = 0;
