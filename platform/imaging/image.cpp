@@ -102,8 +102,12 @@ bool Image::setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel
     if (columns * rows > kMaxTilePositions) {
         return false;
     }
-    return m_tiles.reset(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
-                         static_cast<std::size_t>(edge) << m_rowShift);
+    if (!m_tiles.reset(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
+                       static_cast<std::size_t>(edge) << m_rowShift)) {
+        return false;
+    }
+    m_tiles.setBackgroundWord(backgroundWord());
+    return true;
 }
 
 Image::~Image()
@@ -132,6 +136,7 @@ void Image::clear()
     }
     m_tiles.freeAll();
     m_background = m_fillValue.value();
+    m_tiles.setBackgroundWord(backgroundWord());
     m_valid = true;
 }
 
@@ -180,16 +185,36 @@ std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
 
 std::uint8_t* Image::writableTile(std::int32_t column, std::int32_t row)
 {
-    if (std::uint8_t* tile = m_tiles.tile(column, row)) {
+    if (std::uint8_t* tile = m_tiles.ownTile(column, row)) {
         return tile;
     }
-    std::uint8_t* tile = m_tiles.allocate(column, row);
+    const std::uint64_t compactions = m_tiles.compactions();
+    bool fresh = false;
+    std::uint8_t* tile = m_tiles.allocate(column, row, fresh);
     if (tile == nullptr) {
         m_valid = false;
         return nullptr;
     }
-    fillWithBackground(tile);
+    if (fresh) {
+        fillWithBackground(tile);
+    }
+    if (m_tiles.compactions() != compactions) {
+        // Tiles the writers may hold were dropped or shared: they look them up again.
+        for (ImageContext* context : m_contexts) {
+            context->forgetTile();
+        }
+    }
     return tile;
+}
+
+std::uint32_t Image::backgroundWord() const
+{
+    switch (pixelType()) {
+    case PixelType::Bits1: return m_background != 0 ? 0xFFFFFFFFu : 0u;
+    case PixelType::Bits8: return (m_background & 0xFFu) * 0x01010101u;
+    case PixelType::Bits32: return m_background;
+    }
+    return 0;
 }
 
 void Image::fillWithBackground(std::uint8_t* tile) const

@@ -73,7 +73,7 @@ public:
     // The pixel at (x, y) as a value of the pixel type; 0 outside the image.
     std::uint32_t pixelAt(std::int32_t x, std::int32_t y) const;
 
-    // What the tiles cost: tiles allocated so far and the size of each.
+    // What the tiles cost: tiles holding memory of their own, and the size of each.
     std::size_t tileCount() const { return m_tiles.tileCount(); }
     std::size_t tileBytes() const { return m_tiles.tileBytes(); }
     std::int32_t tileEdge() const { return std::int32_t{1} << m_edgeShift; }
@@ -89,6 +89,8 @@ private:
     // null when memory runs out, in which case the image becomes invalid.
     std::uint8_t* writableTile(std::int32_t column, std::int32_t row);
     void fillWithBackground(std::uint8_t* tile) const;
+    // The 32-bit words a tile of background pixels is made of.
+    std::uint32_t backgroundWord() const;
     std::int32_t tileRowBytes() const { return std::int32_t{1} << m_rowShift; }
 
     bool attach(ImageContext* context);

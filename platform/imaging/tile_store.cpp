@@ -81,12 +81,19 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
         m_rowTileCounts.reset();
         return false;
     }
+    m_recent.reset(new (std::nothrow) RecentTile[kRecentTiles]);
+    if (!m_recent) {
+        m_blocks.reset();
+        m_rowTileCounts.reset();
+        return false;
+    }
     m_tileBytes = tileBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
     // Room for every chunk the image can ever need, so that adding one never reallocates.
     const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     try {
         m_chunks.reserve((positions + m_tilesPerChunk - 1) / m_tilesPerChunk);
+        m_shared.reserve(kMaxSharedTiles);
     } catch (const std::bad_alloc&) {
         m_blocks.reset();
         m_rowTileCounts.reset();
@@ -110,7 +117,9 @@ void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles) const
         if (block == nullptr) {
             std::fill_n(tiles + column, count, nullptr);
         } else {
-            std::copy_n(block + firstSlot, count, tiles + column);
+            for (std::size_t i = 0; i < count; ++i) {
+                tiles[static_cast<std::size_t>(column) + i] = untagged(block[firstSlot + i]);
+            }
         }
     }
 }
@@ -132,7 +141,24 @@ bool TileStore::startChunk()
     return true;
 }
 
-std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
+std::uint8_t* TileStore::takeTileMemory()
+{
+    if (m_freeTiles != nullptr) {
+        std::uint8_t* tile = m_freeTiles;
+        std::memcpy(&m_freeTiles, tile, sizeof m_freeTiles);
+        std::memset(tile, 0, m_tileBytes);
+        return tile;
+    }
+    if (m_tilesLeftInChunk == 0 && !startChunk()) {
+        return nullptr;
+    }
+    std::uint8_t* tile = m_nextTile;
+    m_nextTile += m_tileBytes;
+    --m_tilesLeftInChunk;
+    return tile;
+}
+
+std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& fresh)
 {
     if (tileAllocationForcedToFail()) {
         return nullptr;
@@ -145,17 +171,86 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
         }
         ++m_blocksInUse;
     }
-    if (m_tilesLeftInChunk == 0 && !startChunk()) {
+    if (m_recentCount == kRecentTiles) {
+        compact();
+    }
+    std::uint8_t* tile = takeTileMemory();
+    if (tile == nullptr) {
         return nullptr;
     }
-    std::uint8_t* tile = m_nextTile;
-    m_nextTile += m_tileBytes;
-    --m_tilesLeftInChunk;
+    std::uint8_t*& position = slot(column, row);
+    fresh = position == nullptr;
+    if (fresh) {
+        ++m_rowTileCounts.get()[row];
+    } else {
+        std::memcpy(tile, untagged(position), m_tileBytes);
+    }
+    position = tile;
     ++m_tileCount;
     ++m_generation;
-    ++m_rowTileCounts.get()[row];
-    block[slotOf(column, row)] = tile;
+    m_recent[m_recentCount++] = RecentTile{tile, column, row};
     return tile;
+}
+
+bool TileStore::uniformWord(const std::uint8_t* tile, std::uint32_t& word) const
+{
+    std::memcpy(&word, tile, sizeof word);
+    for (std::size_t offset = sizeof word; offset < m_tileBytes; offset += sizeof word) {
+        std::uint32_t next;
+        std::memcpy(&next, tile + offset, sizeof next);
+        if (next != word) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The shared tile of a word, made on first use; null when there are too many or memory runs out.
+std::uint8_t* TileStore::sharedTile(std::uint32_t word)
+{
+    for (const SharedTile& shared : m_shared) {
+        if (shared.word == word) {
+            return shared.tile.get();
+        }
+    }
+    if (m_shared.size() == kMaxSharedTiles) {
+        return nullptr;
+    }
+    std::unique_ptr<std::uint8_t[]> tile(new (std::nothrow) std::uint8_t[m_tileBytes]);
+    if (!tile) {
+        return nullptr;
+    }
+    for (std::size_t offset = 0; offset < m_tileBytes; offset += sizeof word) {
+        std::memcpy(tile.get() + offset, &word, sizeof word);
+    }
+    m_shared.push_back(SharedTile{word, std::move(tile)});  // capacity reserved in reset()
+    return m_shared.back().tile.get();
+}
+
+void TileStore::compact()
+{
+    for (std::size_t i = 0; i < m_recentCount; ++i) {
+        const RecentTile& recent = m_recent[i];
+        std::uint32_t word;
+        if (!uniformWord(recent.tile, word)) {
+            continue;
+        }
+        std::uint8_t*& position = slot(recent.column, recent.row);
+        if (word == m_backgroundWord) {
+            position = nullptr;
+            --m_rowTileCounts.get()[recent.row];
+        } else if (std::uint8_t* shared = sharedTile(word)) {
+            position = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(shared) | 1u);
+        } else {
+            continue;
+        }
+        std::memcpy(recent.tile, &m_freeTiles, sizeof m_freeTiles);
+        m_freeTiles = recent.tile;
+        --m_tileCount;
+    }
+    m_recentCount = 0;
+    ++m_generation;
+    ++m_compactions;
 }
 
 void TileStore::freeBlocks()
@@ -179,6 +274,8 @@ void TileStore::freeAll()
     freeBlocks();
     std::fill_n(m_rowTileCounts.get(), static_cast<std::size_t>(m_rows), 0);
     m_chunks.clear();
+    m_freeTiles = nullptr;
+    m_recentCount = 0;
     m_nextTile = nullptr;
     m_tilesLeftInChunk = 0;
     m_tileCount = 0;

@@ -16,6 +16,13 @@ namespace Imaging {
 // Freeing the tiles returns every chunk and block at once. Pages that are mostly blank
 // therefore cost about their inked tiles.
 //
+// Filled areas make many tiles of one value. Every few thousand new tiles, the ones made
+// since the last look are checked: a tile of the background value is dropped, and a tile of
+// another single value is replaced by a shared read-only tile of that value; their memory is
+// reused by the next tiles. A write into a shared tile first gives the position a tile of its
+// own again. Writers holding on to a tile's address must let go of it when that happens
+// (compactions() changes).
+//
 // Chunks are mapped straight from the system, 2 MiB each and aligned to that, and offered
 // for huge pages: a full page raster is gigabytes, and taking its memory in 4 KiB faults
 // costs more time than drawing it. Tiles fill a chunk in order, so a sparse page still pays
@@ -35,26 +42,37 @@ public:
     std::int32_t rows() const { return m_rows; }
     std::size_t tileBytes() const { return m_tileBytes; }
     std::size_t tileCount() const { return m_tileCount; }
-    // Changes whenever a tile is allocated or all are freed.
+    // Changes whenever a tile is allocated or replaced, or all are freed.
     std::uint64_t generation() const { return m_generation; }
+    // Changes whenever tiles were dropped or replaced by shared ones.
+    std::uint64_t compactions() const { return m_compactions; }
 
-    // The tile at a position, or null when it was never allocated. Positions are not checked.
-    std::uint8_t* tile(std::int32_t column, std::int32_t row) const
+    // The pattern of 32-bit words that a tile of background pixels holds: tiles found to be
+    // all background are dropped.
+    void setBackgroundWord(std::uint32_t word) { m_backgroundWord = word; }
+
+    // The tile at a position for reading (its own or a shared one), or null when none was
+    // made. Positions are not checked.
+    const std::uint8_t* tile(std::int32_t column, std::int32_t row) const { return untagged(entry(column, row)); }
+
+    // The tile at a position for writing: null when the position has no tile of its own.
+    std::uint8_t* ownTile(std::int32_t column, std::int32_t row) const
     {
-        std::uint8_t* const* block = m_blocks.get()[blockIndexOf(column, row)];
-        return block != nullptr ? block[slotOf(column, row)] : nullptr;
+        std::uint8_t* tile = entry(column, row);
+        return isShared(tile) ? nullptr : tile;
     }
 
-    // Whether any tile of a tile row was allocated. Rows are not checked.
+    // Whether any tile of a tile row was made. Rows are not checked.
     bool rowHasTiles(std::int32_t row) const { return m_rowTileCounts.get()[row] != 0; }
 
     // The tiles of a tile row, one pointer for each of its columns (null where none was
     // allocated), into `tiles`. Rows are not checked.
     void rowTiles(std::int32_t row, const std::uint8_t** tiles) const;
 
-    // Allocates the tile at a position (which must hold none yet), zero-filled; null when
-    // memory runs out.
-    std::uint8_t* allocate(std::int32_t column, std::int32_t row);
+    // Allocates a tile of its own for a position that has none: zero-filled where the
+    // position had no tile, a copy of the shared tile where it had one. Null when memory
+    // runs out. `fresh` tells which.
+    std::uint8_t* allocate(std::int32_t column, std::int32_t row, bool& fresh);
 
     // Frees every tile; all positions read as untouched again.
     void freeAll();
@@ -70,7 +88,39 @@ private:
     struct UnmapChunk {
         void operator()(std::uint8_t* chunk) const;
     };
-    using Block = std::uint8_t*[kBlockSlots];
+    // A tile made since the last compaction, and where it is.
+    struct RecentTile {
+        std::uint8_t* tile;
+        std::int32_t column;
+        std::int32_t row;
+    };
+    static constexpr std::size_t kRecentTiles = 4096;
+    static constexpr std::size_t kMaxSharedTiles = 256;
+    struct SharedTile {
+        std::uint32_t word;
+        std::unique_ptr<std::uint8_t[]> tile;
+    };
+
+    // Shared tiles are marked in the directory by their lowest address bit.
+    static bool isShared(const std::uint8_t* entry) { return (reinterpret_cast<std::uintptr_t>(entry) & 1u) != 0; }
+    static std::uint8_t* untagged(std::uint8_t* entry)
+    {
+        return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(entry) & ~std::uintptr_t{1});
+    }
+    std::uint8_t* entry(std::int32_t column, std::int32_t row) const
+    {
+        std::uint8_t* const* block = m_blocks.get()[blockIndexOf(column, row)];
+        return block != nullptr ? block[slotOf(column, row)] : nullptr;
+    }
+    std::uint8_t*& slot(std::int32_t column, std::int32_t row)
+    {
+        return m_blocks.get()[blockIndexOf(column, row)][slotOf(column, row)];
+    }
+    std::uint8_t* takeTileMemory();
+    void compact();
+    // The single word a tile repeats, or false when it holds more than one value.
+    bool uniformWord(const std::uint8_t* tile, std::uint32_t& word) const;
+    std::uint8_t* sharedTile(std::uint32_t word);
 
     std::size_t blockIndexOf(std::int32_t column, std::int32_t row) const
     {
@@ -98,6 +148,12 @@ private:
     std::size_t m_tileCount = 0;
     std::size_t m_blocksInUse = 0;
     std::uint64_t m_generation = 0;
+    std::uint64_t m_compactions = 0;
+    std::uint32_t m_backgroundWord = 0;
+    std::unique_ptr<RecentTile[]> m_recent;
+    std::size_t m_recentCount = 0;
+    std::uint8_t* m_freeTiles = nullptr;  // tile memory to reuse, chained through its first bytes
+    std::vector<SharedTile> m_shared;
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
     std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> m_chunks;
