@@ -157,6 +157,45 @@ TEST_F(Engine_Test, ResetJobAndDestroyJobCompleteAnOpenPage) {
   EXPECT_EQ(pages[1].rows[3], white_row(WIDTH));
 }
 
+// Most rows of a drawing repeat the one before them, within a band and across bands; a
+// page of a job starts afresh. Each row must still come back as it was sent, odd widths
+// (a last pixel on its own) included.
+TEST_F(Engine_Test, RepeatedRowsComeBackAsSentWithinAndAcrossBandsAndPages) {
+  constexpr std::int32_t WIDTH = 7, HEIGHT = 5;
+  const auto colour_row = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> row;
+    for (std::int32_t x = 0; x < WIDTH; ++x) row.insert(row.end(), {r, static_cast<std::uint8_t>(g + x), b});
+    return row;
+  };
+  const std::vector<std::uint8_t> a = colour_row(10, 20, 30), b = colour_row(200, 100, 0);
+  // Page rows of the two pages, sent in bands of two and a last one of one.
+  const std::vector<std::vector<std::uint8_t>> pages_sent[] = {{a, a, a, b, b}, {b, b, a, a, b}};
+  Job_Records records(WIDTH, HEIGHT);
+  ASSERT_EQ(start_job(records), RASTER_ENGINE_OK);
+  for (const auto& rows : pages_sent) {
+    ASSERT_EQ(engine.init_page(job, &records.page), RASTER_ENGINE_OK);
+    for (std::int32_t first = 0; first < HEIGHT; first += 2) {
+      const std::int32_t count = std::min(2, HEIGHT - first);
+      Band band(WIDTH, first, count);
+      for (std::int32_t row = 0; row < count; ++row)
+        for (std::int32_t x = 0; x < WIDTH; ++x)
+          for (int c = 0; c < 3; ++c)
+            band.pixels[static_cast<std::size_t>((row * WIDTH + x) * 4 + c)] = rows[first + row][x * 3 + c];
+      ASSERT_EQ(send_band(engine, job, band), RASTER_ENGINE_OK);
+    }
+    ASSERT_EQ(engine.terminate_page(job), RASTER_ENGINE_OK);
+  }
+  ASSERT_EQ(destroy_job(), RASTER_ENGINE_OK);
+
+  const auto pages = decode_pwg(output());
+  ASSERT_EQ(pages.size(), 2u);
+  for (std::size_t page = 0; page < 2; ++page) {
+    ASSERT_EQ(pages[page].rows.size(), std::size_t{HEIGHT});
+    for (std::int32_t row = 0; row < HEIGHT; ++row)
+      EXPECT_EQ(pages[page].rows[row], pages_sent[page][row]) << "page " << page << " row " << row;
+  }
+}
+
 // ---- Failure injection ----
 
 struct Injected_Failure_Case {
