@@ -146,15 +146,26 @@ void convert_tiles(const Imaging::RowView& row, std::int32_t held, std::uint32_t
         fill_pixels(destination, held, background);
         return;
     }
-    for (std::int32_t column = 0, x = 0; column < row.tileCount && x < held; ++column, x += row.tileEdge) {
-        const std::int32_t count = std::min(row.tileEdge, held - x);
-        std::uint8_t* out = destination + 4 * static_cast<std::size_t>(x);
-        const std::uint8_t* tile = row.tiles[column];
-        if (tile == nullptr) {
-            fill_pixels(out, count, background);
-        } else {
-            convert(tile + row.offset, count, out);
+    // Runs of untouched tiles (most of a drawing's row) are filled in one go.
+    std::int32_t column = 0;
+    std::int32_t x = 0;
+    while (column < row.tileCount && x < held) {
+        std::int32_t run = 0;
+        while (column + run < row.tileCount && row.tiles[column + run] == nullptr) {
+            ++run;
         }
+        if (run > 0) {
+            const std::int32_t count = static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::int64_t{run} * row.tileEdge, held - x));
+            fill_pixels(destination + 4 * static_cast<std::size_t>(x), count, background);
+            column += run;
+            x += count;
+            continue;
+        }
+        const std::int32_t count = std::min(row.tileEdge, held - x);
+        convert(row.tiles[column] + row.offset, count, destination + 4 * static_cast<std::size_t>(x));
+        ++column;
+        x += count;
     }
 }
 

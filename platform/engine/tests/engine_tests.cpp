@@ -196,6 +196,56 @@ TEST_F(Engine_Test, RepeatedRowsComeBackAsSentWithinAndAcrossBandsAndPages) {
   }
 }
 
+// The engine compresses the rows itself; its stream must be the one libcups writes for the
+// same pages, byte for byte: runs of 2, 127 to 130 equal pixels, lone pixels before runs and
+// at the row's end, unlike pixels by the hundred, 255 to 257 equal rows, and noise.
+TEST_F(Engine_Test, CompressedStreamIsTheOneLibcupsWritesForTheSamePages) {
+  constexpr std::int32_t WIDTH = 301;
+  std::vector<std::vector<std::uint8_t>> rows;  // band rows, R, G, B, 0
+  const auto add = [&rows](const std::vector<std::uint32_t>& colours, int times) {
+    std::vector<std::uint8_t> row;
+    for (const std::uint32_t c : colours)
+      row.insert(row.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                             static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 24)});
+    for (int i = 0; i < times; ++i) rows.push_back(row);
+  };
+  std::uint32_t noise = 4850;
+  const auto next_noise = [&noise] { return (noise = noise * 1664525u + 1013904223u) >> 8; };
+  const auto pattern = [&](auto colour_of) {
+    std::vector<std::uint32_t> colours(WIDTH);
+    for (std::int32_t x = 0; x < WIDTH; ++x) colours[x] = colour_of(x);
+    return colours;
+  };
+  add(pattern([](int) { return 0xFFFFFFu; }), 255);
+  add(pattern([](int x) { return x < 2 ? 1u : x < 129 ? 2u : x < 258 ? 3u : x < 300 ? 4u : 5u; }), 256);
+  add(pattern([](int x) { return x < 130 ? 6u : x < 132 ? 7u : static_cast<std::uint32_t>(x); }), 257);
+  add(pattern([](int x) { return static_cast<std::uint32_t>(x / 2 * 3 + (x % 4 == 3)); }), 1);
+  add(pattern([](int x) { return x % 3 == 2 ? 9u : static_cast<std::uint32_t>(x / 3); }), 2);
+  add(pattern([&](int) { return next_noise() % 3; }), 1);
+  add(pattern([&](int) { return next_noise(); }), 3);
+  add(pattern([](int x) { return x == WIDTH - 1 ? 1u : 0u; }), 1);
+  add(pattern([](int x) { return static_cast<std::uint32_t>(x) | 0xAB000000u; }), 1);  // the fourth byte set
+  add(pattern([](int x) { return static_cast<std::uint32_t>(x); }), 1);
+  const auto height = static_cast<std::int32_t>(rows.size()) + 3;  // the last rows left white
+
+  Job_Records records(WIDTH, height);
+  start_job_and_page(records);
+  for (std::int32_t first = 0; first < height - 3; first += 2) {
+    const std::int32_t count = std::min(2, height - 3 - first);
+    Band band(WIDTH, first, count);
+    for (std::int32_t row = 0; row < count; ++row)
+      std::copy(rows[first + row].begin(), rows[first + row].end(), band.pixels.begin() + row * WIDTH * 4);
+    ASSERT_EQ(send_band(engine, job, band), RASTER_ENGINE_OK);
+  }
+  ASSERT_EQ(engine.terminate_page(job), RASTER_ENGINE_OK);
+  ASSERT_EQ(destroy_job(), RASTER_ENGINE_OK);
+
+  const auto pages = decode_pwg(output());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].rows.size(), static_cast<std::size_t>(height));
+  EXPECT_EQ(output(), encode_pwg_with_libcups(pages));
+}
+
 // ---- Failure injection ----
 
 struct Injected_Failure_Case {
