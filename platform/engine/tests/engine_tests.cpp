@@ -198,7 +198,8 @@ TEST_F(Engine_Test, RepeatedRowsComeBackAsSentWithinAndAcrossBandsAndPages) {
 
 // The engine compresses the rows itself; its stream must be the one libcups writes for the
 // same pages, byte for byte: runs of 2, 127 to 130 equal pixels, lone pixels before runs and
-// at the row's end, unlike pixels by the hundred, 255 to 257 equal rows, and noise.
+// at the row's end, unlike pixels by the hundred up to the row's end, 255 to 257 equal rows,
+// rows that differ only in the unused fourth byte, and noise.
 TEST_F(Engine_Test, CompressedStreamIsTheOneLibcupsWritesForTheSamePages) {
   constexpr std::int32_t WIDTH = 301;
   std::vector<std::vector<std::uint8_t>> rows;  // band rows, R, G, B, 0
@@ -224,6 +225,7 @@ TEST_F(Engine_Test, CompressedStreamIsTheOneLibcupsWritesForTheSamePages) {
   add(pattern([&](int) { return next_noise() % 3; }), 1);
   add(pattern([&](int) { return next_noise(); }), 3);
   add(pattern([](int x) { return x == WIDTH - 1 ? 1u : 0u; }), 1);
+  add(pattern([](int x) { return x < WIDTH - 129 ? 0u : static_cast<std::uint32_t>(x); }), 1);  // 128 unlike, 1 alone
   add(pattern([](int x) { return static_cast<std::uint32_t>(x) | 0xAB000000u; }), 1);  // the fourth byte set
   add(pattern([](int x) { return static_cast<std::uint32_t>(x); }), 1);
   const auto height = static_cast<std::int32_t>(rows.size()) + 3;  // the last rows left white
