@@ -164,21 +164,25 @@ std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
     if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height) {
         return 0;
     }
-    const std::uint8_t* tile = m_tiles.tile(x >> m_edgeShift, y >> m_edgeShift);
-    if (tile == nullptr) {
+    const std::int32_t column = x >> m_edgeShift;
+    const std::int32_t row = y >> m_edgeShift;
+    if (!m_tiles.hasTile(column, row)) {
         return m_background;
     }
     const std::uint32_t dx = static_cast<std::uint32_t>(x) & ((1u << m_edgeShift) - 1);
     const std::uint32_t dy = static_cast<std::uint32_t>(y) & ((1u << m_edgeShift) - 1);
-    const std::uint8_t* rowStart = tile + (static_cast<std::size_t>(dy) << m_rowShift);
+    const std::size_t rowStart = static_cast<std::size_t>(dy) << m_rowShift;
+    // The byte that holds the pixel, read through the 32-bit word around it.
+    const auto byteAt = [&](std::size_t offset) {
+        const std::uint32_t word = m_tiles.word(column, row, offset & ~std::size_t{3});
+        std::uint8_t bytes[sizeof word];
+        std::memcpy(bytes, &word, sizeof word);
+        return bytes[offset & 3];
+    };
     switch (pixelType()) {
-    case PixelType::Bits1: return (rowStart[dx >> 3] >> (7 - (dx & 7))) & 1u;
-    case PixelType::Bits8: return rowStart[dx];
-    case PixelType::Bits32: {
-        std::uint32_t word;
-        std::memcpy(&word, rowStart + (dx << 2), sizeof word);
-        return word;
-    }
+    case PixelType::Bits1: return (byteAt(rowStart + (dx >> 3)) >> (7 - (dx & 7))) & 1u;
+    case PixelType::Bits8: return byteAt(rowStart + dx);
+    case PixelType::Bits32: return m_tiles.word(column, row, rowStart + (dx << 2));
     }
     return 0;
 }

@@ -20,7 +20,8 @@ bool RowProvider::setUp()
     m_tileColumns = m_image->m_tiles.columns();
     const auto columns = static_cast<std::size_t>(m_tileColumns);
     m_tileRowTiles.reset(new (std::nothrow) const std::uint8_t*[columns]);
-    return m_tileRowTiles != nullptr;
+    m_unpacked.reset(new (std::nothrow) std::uint8_t[columns * m_image->m_tiles.tileBytes()]);
+    return m_tileRowTiles != nullptr && m_unpacked != nullptr;
 }
 
 RowProvider::~RowProvider()
@@ -68,7 +69,7 @@ bool RowProvider::locateRow()
         return false;
     }
     if (tileRow != m_tileRowLoaded || tiles.generation() != m_tilesGeneration) {
-        tiles.rowTiles(tileRow, m_tileRowTiles.get());
+        tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get());
         m_tileRowLoaded = tileRow;
         m_tilesGeneration = tiles.generation();
     }

@@ -75,6 +75,7 @@ private:
     std::uint32_t m_backgroundRowValue = 0;
     // The tiles of the tile row last looked up, and the state of the image's tiles then.
     std::unique_ptr<const std::uint8_t*[]> m_tileRowTiles;
+    std::unique_ptr<std::uint8_t[]> m_unpacked;  // the packed tiles of that tile row, unpacked
     std::int32_t m_tileColumns = 0;
     std::int32_t m_tileRowLoaded = -1;
     std::uint64_t m_tilesGeneration = 0;

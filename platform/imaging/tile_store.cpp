@@ -82,13 +82,18 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
         return false;
     }
     m_recent.reset(new (std::nothrow) RecentTile[kRecentTiles]);
-    if (!m_recent) {
+    m_wordIndices.reset(new (std::nothrow) std::uint8_t[tileBytes / sizeof(std::uint32_t) + 1]);
+    if (!m_recent || !m_wordIndices) {
         m_blocks.reset();
         m_rowTileCounts.reset();
         return false;
     }
     m_tileBytes = tileBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
+    // The values, then two bits for each word; a multiple of 4 bytes, which leaves the two
+    // lowest address bits free for the directory's marks.
+    m_packedBytes = kPackedValues * sizeof(std::uint32_t) + (tileBytes / sizeof(std::uint32_t) + 3) / 4;
+    m_packedBytes = (m_packedBytes + 3) & ~std::size_t{3};
     // Room for every chunk the image can ever need, so that adding one never reallocates.
     const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     try {
@@ -106,7 +111,7 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
     return true;
 }
 
-void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles) const
+void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked) const
 {
     const std::size_t firstBlock = static_cast<std::size_t>(row >> kBlockShift) * static_cast<std::size_t>(m_blockColumns);
     const std::size_t firstSlot = static_cast<std::size_t>(row & (kBlockEdge - 1)) << kBlockShift;
@@ -116,12 +121,123 @@ void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles) const
         std::uint8_t* const* block = m_blocks.get()[firstBlock + static_cast<std::size_t>(blockColumn)];
         if (block == nullptr) {
             std::fill_n(tiles + column, count, nullptr);
-        } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                tiles[static_cast<std::size_t>(column) + i] = untagged(block[firstSlot + i]);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = static_cast<std::size_t>(column) + i;
+            std::uint8_t* entry = block[firstSlot + i];
+            if (markOf(entry) == kPackedMark) {
+                std::uint8_t* out = unpacked + at * m_tileBytes;
+                unpack(entry, out);
+                tiles[at] = out;
+            } else {
+                tiles[at] = untagged(entry);
             }
         }
     }
+}
+
+std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t offset) const
+{
+    const std::uint8_t* entry = this->entry(column, row);
+    const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
+    std::uint32_t value;
+    if (markOf(entry) == kPackedMark) {
+        const std::size_t i = offset / sizeof value;
+        const std::size_t index = (memory[kPackedValues * sizeof value + i / 4] >> (2 * (i % 4))) & 3u;
+        std::memcpy(&value, memory + index * sizeof value, sizeof value);
+    } else {
+        std::memcpy(&value, memory + offset, sizeof value);
+    }
+    return value;
+}
+
+void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
+{
+    const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
+    if (markOf(entry) != kPackedMark) {
+        std::memcpy(out, memory, m_tileBytes);
+        return;
+    }
+    std::uint32_t values[kPackedValues];
+    std::memcpy(values, memory, sizeof values);
+    const std::uint8_t* indices = memory + sizeof values;
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < words; ++i) {
+        const std::uint32_t value = values[(indices[i / 4] >> (2 * (i % 4))) & 3u];
+        std::memcpy(out + i * sizeof value, &value, sizeof value);
+    }
+}
+
+std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
+{
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    std::size_t count = 0;
+    std::size_t last = 0;  // neighbours mostly repeat: the value last seen is tried first
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, tile + i * sizeof word, sizeof word);
+        if (count == 0 || values[last] != word) {
+            std::size_t k = 0;
+            while (k < count && values[k] != word) {
+                ++k;
+            }
+            if (k == count) {
+                if (count == kPackedValues) {
+                    return 0;
+                }
+                values[count++] = word;
+            }
+            last = k;
+        }
+        indices[i] = static_cast<std::uint8_t>(last);
+    }
+    return count;
+}
+
+void TileStore::pack(const std::uint32_t* values, std::size_t count, const std::uint8_t* indices,
+                     std::uint8_t* packed) const
+{
+    std::memset(packed, 0, kPackedValues * sizeof(std::uint32_t));
+    std::memcpy(packed, values, count * sizeof(std::uint32_t));
+    std::uint8_t* bits = packed + kPackedValues * sizeof(std::uint32_t);
+    // Tiles hold a multiple of four words: four indices to a byte.
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    for (std::size_t i = 0; i < words; i += 4) {
+        bits[i / 4] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 2 | indices[i + 2] << 4 | indices[i + 3] << 6);
+    }
+}
+
+std::uint8_t* TileStore::takePackedMemory()
+{
+    if (m_freePacked != nullptr) {
+        std::uint8_t* packed = m_freePacked;
+        std::memcpy(&m_freePacked, packed, sizeof m_freePacked);
+        return packed;
+    }
+    if (m_packedLeftInChunk == 0) {
+        std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+        if (!chunk) {
+            return nullptr;
+        }
+        try {
+            m_packedChunks.push_back(std::move(chunk));
+        } catch (const std::bad_alloc&) {
+            return nullptr;  // the chunk goes back with `chunk`
+        }
+        m_nextPacked = m_packedChunks.back().get();
+        m_packedLeftInChunk = kChunkBytes / m_packedBytes;
+    }
+    std::uint8_t* packed = m_nextPacked;
+    m_nextPacked += m_packedBytes;
+    --m_packedLeftInChunk;
+    return packed;
+}
+
+void TileStore::freePackedMemory(std::uint8_t* packed)
+{
+    std::memcpy(packed, &m_freePacked, sizeof m_freePacked);
+    m_freePacked = packed;
 }
 
 void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
@@ -183,26 +299,16 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& f
     if (fresh) {
         ++m_rowTileCounts.get()[row];
     } else {
-        std::memcpy(tile, untagged(position), m_tileBytes);
+        unpack(position, tile);
+        if (markOf(position) == kPackedMark) {
+            freePackedMemory(untagged(position));
+        }
     }
     position = tile;
     ++m_tileCount;
     ++m_generation;
     m_recent[m_recentCount++] = RecentTile{tile, column, row};
     return tile;
-}
-
-bool TileStore::uniformWord(const std::uint8_t* tile, std::uint32_t& word) const
-{
-    std::memcpy(&word, tile, sizeof word);
-    for (std::size_t offset = sizeof word; offset < m_tileBytes; offset += sizeof word) {
-        std::uint32_t next;
-        std::memcpy(&next, tile + offset, sizeof next);
-        if (next != word) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The shared tile of a word, made on first use; null when there are too many or memory runs out.
@@ -231,16 +337,28 @@ void TileStore::compact()
 {
     for (std::size_t i = 0; i < m_recentCount; ++i) {
         const RecentTile& recent = m_recent[i];
-        std::uint32_t word;
-        if (!uniformWord(recent.tile, word)) {
+        std::uint32_t values[kPackedValues];
+        const std::size_t count = valuesOf(recent.tile, values, m_wordIndices.get());
+        if (count == 0) {
             continue;
         }
         std::uint8_t*& position = slot(recent.column, recent.row);
-        if (word == m_backgroundWord) {
+        if (count == 1 && values[0] == m_backgroundWord) {
             position = nullptr;
             --m_rowTileCounts.get()[recent.row];
-        } else if (std::uint8_t* shared = sharedTile(word)) {
-            position = reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(shared) | 1u);
+        } else if (count == 1) {
+            std::uint8_t* shared = sharedTile(values[0]);
+            if (shared == nullptr) {
+                continue;
+            }
+            position = marked(shared, kSharedMark);
+        } else if (m_packedBytes < m_tileBytes / 2) {
+            std::uint8_t* packed = takePackedMemory();
+            if (packed == nullptr) {
+                continue;
+            }
+            pack(values, count, m_wordIndices.get(), packed);
+            position = marked(packed, kPackedMark);
         } else {
             continue;
         }
@@ -275,6 +393,10 @@ void TileStore::freeAll()
     std::fill_n(m_rowTileCounts.get(), static_cast<std::size_t>(m_rows), 0);
     m_chunks.clear();
     m_freeTiles = nullptr;
+    m_packedChunks.clear();
+    m_nextPacked = nullptr;
+    m_packedLeftInChunk = 0;
+    m_freePacked = nullptr;
     m_recentCount = 0;
     m_nextTile = nullptr;
     m_tilesLeftInChunk = 0;

@@ -16,12 +16,14 @@ namespace Imaging {
 // Freeing the tiles returns every chunk and block at once. Pages that are mostly blank
 // therefore cost about their inked tiles.
 //
-// Filled areas make many tiles of one value. Every few thousand new tiles, the ones made
-// since the last look are checked: a tile of the background value is dropped, and a tile of
-// another single value is replaced by a shared read-only tile of that value; their memory is
-// reused by the next tiles. A write into a shared tile first gives the position a tile of its
-// own again. Writers holding on to a tile's address must let go of it when that happens
-// (compactions() changes).
+// Filled areas make many tiles of one value, and edges and enlarged images many tiles of a
+// few. Every few thousand new tiles, the ones made since the last look are checked: a tile
+// of the background value is dropped, a tile of another single value is replaced by a shared
+// read-only tile of that value, and a tile of two to four values is kept packed (the values
+// and two bits a word, an eighth of a 32-bit tile); their memory is reused by the next
+// tiles. Readers get packed tiles unpacked (rowTiles, word). A write into a shared or packed
+// tile first gives the position a tile of its own again. Writers holding on to a tile's
+// address must let go of it when that happens (compactions() changes).
 //
 // Chunks are mapped straight from the system, 2 MiB each and aligned to that, and offered
 // for huge pages: a full page raster is gigabytes, and taking its memory in 4 KiB faults
@@ -51,23 +53,26 @@ public:
     // all background are dropped.
     void setBackgroundWord(std::uint32_t word) { m_backgroundWord = word; }
 
-    // The tile at a position for reading (its own or a shared one), or null when none was
-    // made. Positions are not checked.
-    const std::uint8_t* tile(std::int32_t column, std::int32_t row) const { return untagged(entry(column, row)); }
+    // Whether a position has a tile (of its own, shared or packed). Positions are not checked.
+    bool hasTile(std::int32_t column, std::int32_t row) const { return entry(column, row) != nullptr; }
+    // The 32-bit word at a byte offset (a multiple of 4) of the tile at a position that has
+    // one. Positions are not checked.
+    std::uint32_t word(std::int32_t column, std::int32_t row, std::size_t offset) const;
 
     // The tile at a position for writing: null when the position has no tile of its own.
     std::uint8_t* ownTile(std::int32_t column, std::int32_t row) const
     {
         std::uint8_t* tile = entry(column, row);
-        return isShared(tile) ? nullptr : tile;
+        return markOf(tile) == 0 ? tile : nullptr;
     }
 
     // Whether any tile of a tile row was made. Rows are not checked.
     bool rowHasTiles(std::int32_t row) const { return m_rowTileCounts.get()[row] != 0; }
 
     // The tiles of a tile row, one pointer for each of its columns (null where none was
-    // allocated), into `tiles`. Rows are not checked.
-    void rowTiles(std::int32_t row, const std::uint8_t** tiles) const;
+    // made), into `tiles`; packed tiles are unpacked into `unpacked`, tileBytes for each
+    // column. Rows are not checked.
+    void rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked) const;
 
     // Allocates a tile of its own for a position that has none: zero-filled where the
     // position had no tile, a copy of the shared tile where it had one. Null when memory
@@ -101,12 +106,28 @@ private:
         std::unique_ptr<std::uint8_t[]> tile;
     };
 
-    // Shared tiles are marked in the directory by their lowest address bit.
-    static bool isShared(const std::uint8_t* entry) { return (reinterpret_cast<std::uintptr_t>(entry) & 1u) != 0; }
+    // Shared and packed tiles are marked in the directory by the lowest address bits.
+    static constexpr std::uintptr_t kSharedMark = 1;
+    static constexpr std::uintptr_t kPackedMark = 2;
+    static constexpr std::uintptr_t kMarks = 3;
+    static constexpr std::size_t kPackedValues = 4;
+    static std::uintptr_t markOf(const std::uint8_t* entry) { return reinterpret_cast<std::uintptr_t>(entry) & kMarks; }
     static std::uint8_t* untagged(std::uint8_t* entry)
     {
-        return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(entry) & ~std::uintptr_t{1});
+        return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(entry) & ~kMarks);
     }
+    static std::uint8_t* marked(std::uint8_t* memory, std::uintptr_t mark)
+    {
+        return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(memory) | mark);
+    }
+    // The tile of a directory entry in full, into `out` (tileBytes).
+    void unpack(const std::uint8_t* entry, std::uint8_t* out) const;
+    // The distinct words of a tile, up to kPackedValues, and for each word the index of its
+    // value; 0 when the tile holds more.
+    std::size_t valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const;
+    void pack(const std::uint32_t* values, std::size_t count, const std::uint8_t* indices, std::uint8_t* packed) const;
+    std::uint8_t* takePackedMemory();
+    void freePackedMemory(std::uint8_t* packed);
     std::uint8_t* entry(std::int32_t column, std::int32_t row) const
     {
         std::uint8_t* const* block = m_blocks.get()[blockIndexOf(column, row)];
@@ -118,8 +139,6 @@ private:
     }
     std::uint8_t* takeTileMemory();
     void compact();
-    // The single word a tile repeats, or false when it holds more than one value.
-    bool uniformWord(const std::uint8_t* tile, std::uint32_t& word) const;
     std::uint8_t* sharedTile(std::uint32_t word);
 
     std::size_t blockIndexOf(std::int32_t column, std::int32_t row) const
@@ -151,8 +170,15 @@ private:
     std::uint64_t m_compactions = 0;
     std::uint32_t m_backgroundWord = 0;
     std::unique_ptr<RecentTile[]> m_recent;
+    std::unique_ptr<std::uint8_t[]> m_wordIndices;  // valuesOf's indices, one for each word of a tile
     std::size_t m_recentCount = 0;
     std::uint8_t* m_freeTiles = nullptr;  // tile memory to reuse, chained through its first bytes
+    // Packed tiles: their size, their chunks and the memory to reuse.
+    std::size_t m_packedBytes = 0;
+    std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> m_packedChunks;
+    std::uint8_t* m_nextPacked = nullptr;
+    std::size_t m_packedLeftInChunk = 0;
+    std::uint8_t* m_freePacked = nullptr;
     std::vector<SharedTile> m_shared;
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
