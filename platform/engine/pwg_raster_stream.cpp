@@ -3,6 +3,7 @@
 #include <cups/raster.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,15 @@ constexpr std::size_t PWG_BYTES_PER_PIXEL = 3;
 constexpr std::uint32_t MAX_GROUP_ROWS = 256;
 constexpr std::size_t MAX_RUN = 128;
 
-// The colour of pixel i of a band row; the fourth byte does not count.
+// Of a pixel's four bytes in memory, the three colours.
+constexpr std::uint32_t COLOUR_MASK = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+constexpr std::uint64_t TWO_COLOURS_MASK = std::uint64_t{COLOUR_MASK} << 32 | COLOUR_MASK;
+
+// The colour of pixel i of a band row, as a value to compare; the fourth byte does not count.
 inline std::uint32_t colour_at(const std::uint8_t* row, std::size_t i) {
-  return std::uint32_t{row[i * 4]} | std::uint32_t{row[i * 4 + 1]} << 8 | std::uint32_t{row[i * 4 + 2]} << 16;
+  std::uint32_t pixel;
+  std::memcpy(&pixel, row + i * BAND_BYTES_PER_PIXEL, sizeof pixel);
+  return pixel & COLOUR_MASK;
 }
 
 inline std::uint8_t* put_colour(std::uint8_t* out, const std::uint8_t* row, std::size_t i) {
@@ -154,13 +161,25 @@ bool Pwg_Raster_Stream::send_group() {
   return send(encoded_.data(), static_cast<std::size_t>(end - encoded_.data()));
 }
 
+// Compared two pixels at a time, in blocks the compiler can take in wide registers; the
+// fourth bytes do not count.
 bool Pwg_Raster_Stream::same_as_group_row(const std::uint8_t* band_row) const {
-  const std::size_t bytes = std::size_t{width_} * BAND_BYTES_PER_PIXEL;
-  if (std::memcmp(band_row, group_row_.data(), bytes) == 0) return true;
-  for (std::size_t i = 0; i < width_; ++i) {
-    if (colour_at(band_row, i) != colour_at(group_row_.data(), i)) return false;
+  constexpr std::size_t BLOCK_PAIRS = 8;
+  const std::uint8_t* group_row = group_row_.data();
+  const std::size_t pairs = width_ / 2;
+  std::size_t pair = 0;
+  for (; pair + BLOCK_PAIRS <= pairs; pair += BLOCK_PAIRS) {
+    std::uint64_t a[BLOCK_PAIRS], b[BLOCK_PAIRS];
+    std::memcpy(a, band_row + pair * 8, sizeof a);
+    std::memcpy(b, group_row + pair * 8, sizeof b);
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k < BLOCK_PAIRS; ++k) differ |= (a[k] ^ b[k]) & TWO_COLOURS_MASK;
+    if (differ != 0) return false;
   }
-  return true;  // only the unused fourth bytes differ
+  for (std::size_t i = pair * 2; i < width_; ++i) {
+    if (colour_at(band_row, i) != colour_at(group_row, i)) return false;
+  }
+  return true;
 }
 
 bool Pwg_Raster_Stream::write_row(const std::uint8_t* band_row) {
