@@ -161,11 +161,13 @@ bool Pwg_Raster_Stream::send_group() {
   return send(encoded_.data(), static_cast<std::size_t>(end - encoded_.data()));
 }
 
-// Compared two pixels at a time, in blocks the compiler can take in wide registers; the
-// fourth bytes do not count.
+// Equal bytes settle it at once (the common case, and the library's compare is the fastest);
+// otherwise the colours are compared two pixels at a time, stopping at the first that
+// differs, for the fourth bytes do not count.
 bool Pwg_Raster_Stream::same_as_group_row(const std::uint8_t* band_row) const {
   constexpr std::size_t BLOCK_PAIRS = 8;
   const std::uint8_t* group_row = group_row_.data();
+  if (std::memcmp(band_row, group_row, std::size_t{width_} * BAND_BYTES_PER_PIXEL) == 0) return true;
   const std::size_t pairs = width_ / 2;
   std::size_t pair = 0;
   for (; pair + BLOCK_PAIRS <= pairs; pair += BLOCK_PAIRS) {
