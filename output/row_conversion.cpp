@@ -66,7 +66,7 @@ inline std::uint32_t rgb_engine_pixel(std::uint32_t word)
 }
 
 template <bool grey>
-void convert_rgb_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
+inline void convert_rgb_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
 {
     for (std::int32_t i = 0; i < count; ++i) {
         store_word(destination + 4 * i, rgb_engine_pixel<grey>(load_word(source + 4 * i)));
@@ -85,7 +85,7 @@ struct Index_Colors {
     }
 };
 
-void convert_index_pixels(const Index_Colors& table, const std::uint8_t* source, std::int32_t count,
+inline void convert_index_pixels(const Index_Colors& table, const std::uint8_t* source, std::int32_t count,
                           std::uint8_t* destination)
 {
     for (std::int32_t i = 0; i < count; ++i, destination += 4) {
@@ -95,7 +95,7 @@ void convert_index_pixels(const Index_Colors& table, const std::uint8_t* source,
 
 // The bits go 32 at a time through a little-endian word of four source bytes, in the
 // order the bit tables give; a set bit is black, a clear one white.
-void convert_bit_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
+inline void convert_bit_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
 {
     for (std::int32_t first = 0; first < count; first += 32) {
         const std::int32_t in_word = std::min(32, count - first);
@@ -196,12 +196,20 @@ bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer&
     const auto held = static_cast<std::int32_t>(
         std::min<std::int64_t>(pixel_count, pixels_in_row(rows.rowBytes(), bits_per_pixel)));
     const std::uint32_t background = background_pixel(bits_per_pixel, grey != 0, row.background);
+    // The converters go in as lambdas, so that each tile's conversion is inlined, not called
+    // through a pointer.
     switch (bits_per_pixel) {
     case 24:
         if (grey != 0) {
-            convert_tiles(row, held, background, destination, convert_rgb_pixels<true>);
+            convert_tiles(row, held, background, destination,
+                          [](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                              convert_rgb_pixels<true>(source, count, out);
+                          });
         } else {
-            convert_tiles(row, held, background, destination, convert_rgb_pixels<false>);
+            convert_tiles(row, held, background, destination,
+                          [](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                              convert_rgb_pixels<false>(source, count, out);
+                          });
         }
         break;
     case 8: {
@@ -212,7 +220,12 @@ bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer&
                       });
         break;
     }
-    case 1: convert_tiles(row, held, background, destination, convert_bit_pixels); break;
+    case 1:
+        convert_tiles(row, held, background, destination,
+                      [](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                          convert_bit_pixels(source, count, out);
+                      });
+        break;
     default: break;
     }
     for (std::int32_t i = std::max(held, 0); i < pixel_count; ++i) {
