@@ -76,6 +76,8 @@ public:
     // What the tiles cost: tiles holding memory of their own, and the size of each.
     std::size_t tileCount() const { return m_tiles.tileCount(); }
     std::size_t tileBytes() const { return m_tiles.tileBytes(); }
+    // The memory all tiles take, packed and shared ones included.
+    std::size_t tileMemoryBytes() const { return m_tiles.tileMemoryBytes(); }
     std::int32_t tileEdge() const { return std::int32_t{1} << m_edgeShift; }
 
 private:

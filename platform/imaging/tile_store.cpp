@@ -302,6 +302,7 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& f
         unpack(position, tile);
         if (markOf(position) == kPackedMark) {
             freePackedMemory(untagged(position));
+            --m_packedCount;
         }
     }
     position = tile;
@@ -359,6 +360,7 @@ void TileStore::compact()
             }
             pack(values, count, m_wordIndices.get(), packed);
             position = marked(packed, kPackedMark);
+            ++m_packedCount;
         } else {
             continue;
         }
@@ -397,6 +399,7 @@ void TileStore::freeAll()
     m_nextPacked = nullptr;
     m_packedLeftInChunk = 0;
     m_freePacked = nullptr;
+    m_packedCount = 0;
     m_recentCount = 0;
     m_nextTile = nullptr;
     m_tilesLeftInChunk = 0;

@@ -44,6 +44,11 @@ public:
     std::int32_t rows() const { return m_rows; }
     std::size_t tileBytes() const { return m_tileBytes; }
     std::size_t tileCount() const { return m_tileCount; }
+    // The memory the tiles take: whole tiles, packed tiles and the shared tiles.
+    std::size_t tileMemoryBytes() const
+    {
+        return m_tileCount * m_tileBytes + m_packedCount * m_packedBytes + m_shared.size() * m_tileBytes;
+    }
     // Changes whenever a tile is allocated or replaced, or all are freed.
     std::uint64_t generation() const { return m_generation; }
     // Changes whenever tiles were dropped or replaced by shared ones.
@@ -179,6 +184,7 @@ private:
     std::uint8_t* m_nextPacked = nullptr;
     std::size_t m_packedLeftInChunk = 0;
     std::uint8_t* m_freePacked = nullptr;
+    std::size_t m_packedCount = 0;
     std::vector<SharedTile> m_shared;
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
