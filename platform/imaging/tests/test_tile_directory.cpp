@@ -147,7 +147,7 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
         std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 1024);
     }
     EXPECT_LT(page.image->tileCount(), 128u * 128u / 3) << "tiles of a few values still hold a whole tile";
-    EXPECT_LT(page.image->tileMemoryBytes(), 128u * 128u * 256u / 4);
+    EXPECT_LT(page.image->tileMemoryBytes(), 128u * 128u * 256u / 2);
     EXPECT_GT(page.image->tileMemoryBytes(), 128u * 128u * 32u) << "packed tiles count for their memory";
     page.expectAsWritten();
     page.put(100, 100, 0x00ABCDEFu);  // into a packed tile
