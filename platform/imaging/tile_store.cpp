@@ -90,10 +90,19 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
     }
     m_tileBytes = tileBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
-    // The values, then two bits for each word; a multiple of 4 bytes, which leaves the two
-    // lowest address bits free for the directory's marks.
-    m_packedBytes = kPackedValues * sizeof(std::uint32_t) + (tileBytes / sizeof(std::uint32_t) + 3) / 4;
-    m_packedBytes = (m_packedBytes + 3) & ~std::size_t{3};
+    // The values, then the indices; a multiple of 4 bytes, which leaves the two lowest
+    // address bits free for the directory's marks.
+    const std::size_t words = tileBytes / sizeof(std::uint32_t);
+    const struct {
+        std::size_t values;
+        std::uint32_t bits;
+    } forms[] = {{4, 2}, {16, 4}};
+    for (std::size_t f = 0; f < 2; ++f) {
+        m_forms[f].values = forms[f].values;
+        m_forms[f].bits = forms[f].bits;
+        const std::size_t bytes = forms[f].values * sizeof(std::uint32_t) + (words * forms[f].bits + 7) / 8;
+        m_forms[f].bytes = (bytes + 3) & ~std::size_t{3};
+    }
     // Room for every chunk the image can ever need, so that adding one never reallocates.
     const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     try {
@@ -126,7 +135,7 @@ void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = static_cast<std::size_t>(column) + i;
             std::uint8_t* entry = block[firstSlot + i];
-            if (markOf(entry) == kPackedMark) {
+            if (isPacked(entry)) {
                 std::uint8_t* out = unpacked + at * m_tileBytes;
                 unpack(entry, out);
                 tiles[at] = out;
@@ -142,9 +151,11 @@ std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t
     const std::uint8_t* entry = this->entry(column, row);
     const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
     std::uint32_t value;
-    if (markOf(entry) == kPackedMark) {
-        const std::size_t i = offset / sizeof value;
-        const std::size_t index = (memory[kPackedValues * sizeof value + i / 4] >> (2 * (i % 4))) & 3u;
+    if (isPacked(entry)) {
+        const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
+        const std::size_t bit = offset / sizeof value * form.bits;
+        const std::uint8_t* indices = memory + form.values * sizeof value;
+        const std::size_t index = (indices[bit / 8] >> (bit % 8)) & ((1u << form.bits) - 1);
         std::memcpy(&value, memory + index * sizeof value, sizeof value);
     } else {
         std::memcpy(&value, memory + offset, sizeof value);
@@ -155,16 +166,19 @@ std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t
 void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
 {
     const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
-    if (markOf(entry) != kPackedMark) {
+    if (!isPacked(entry)) {
         std::memcpy(out, memory, m_tileBytes);
         return;
     }
-    std::uint32_t values[kPackedValues];
-    std::memcpy(values, memory, sizeof values);
-    const std::uint8_t* indices = memory + sizeof values;
+    const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
+    std::uint32_t values[kMaxPackedValues];
+    std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
+    const std::uint8_t* indices = memory + form.values * sizeof(std::uint32_t);
     const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    const std::uint32_t mask = (1u << form.bits) - 1;
     for (std::size_t i = 0; i < words; ++i) {
-        const std::uint32_t value = values[(indices[i / 4] >> (2 * (i % 4))) & 3u];
+        const std::size_t bit = i * form.bits;
+        const std::uint32_t value = values[(indices[bit / 8] >> (bit % 8)) & mask];
         std::memcpy(out + i * sizeof value, &value, sizeof value);
     }
 }
@@ -183,7 +197,7 @@ std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values,
                 ++k;
             }
             if (k == count) {
-                if (count == kPackedValues) {
+                if (count == kMaxPackedValues) {
                     return 0;
                 }
                 values[count++] = word;
@@ -195,49 +209,55 @@ std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values,
     return count;
 }
 
-void TileStore::pack(const std::uint32_t* values, std::size_t count, const std::uint8_t* indices,
-                     std::uint8_t* packed) const
+void TileStore::pack(const PackedForm& form, const std::uint32_t* values, std::size_t count,
+                     const std::uint8_t* indices, std::uint8_t* packed) const
 {
-    std::memset(packed, 0, kPackedValues * sizeof(std::uint32_t));
+    std::memset(packed, 0, form.values * sizeof(std::uint32_t));
     std::memcpy(packed, values, count * sizeof(std::uint32_t));
-    std::uint8_t* bits = packed + kPackedValues * sizeof(std::uint32_t);
-    // Tiles hold a multiple of four words: four indices to a byte.
+    std::uint8_t* out = packed + form.values * sizeof(std::uint32_t);
+    // Tiles hold a multiple of four words: whole bytes of indices.
     const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
-    for (std::size_t i = 0; i < words; i += 4) {
-        bits[i / 4] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 2 | indices[i + 2] << 4 | indices[i + 3] << 6);
+    if (form.bits == 2) {
+        for (std::size_t i = 0; i < words; i += 4) {
+            out[i / 4] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 2 | indices[i + 2] << 4 | indices[i + 3] << 6);
+        }
+    } else {
+        for (std::size_t i = 0; i < words; i += 2) {
+            out[i / 2] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 4);
+        }
     }
 }
 
-std::uint8_t* TileStore::takePackedMemory()
+std::uint8_t* TileStore::takePackedMemory(PackedForm& form)
 {
-    if (m_freePacked != nullptr) {
-        std::uint8_t* packed = m_freePacked;
-        std::memcpy(&m_freePacked, packed, sizeof m_freePacked);
+    if (form.free != nullptr) {
+        std::uint8_t* packed = form.free;
+        std::memcpy(&form.free, packed, sizeof form.free);
         return packed;
     }
-    if (m_packedLeftInChunk == 0) {
+    if (form.left == 0) {
         std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
         if (!chunk) {
             return nullptr;
         }
         try {
-            m_packedChunks.push_back(std::move(chunk));
+            form.chunks.push_back(std::move(chunk));
         } catch (const std::bad_alloc&) {
             return nullptr;  // the chunk goes back with `chunk`
         }
-        m_nextPacked = m_packedChunks.back().get();
-        m_packedLeftInChunk = kChunkBytes / m_packedBytes;
+        form.next = form.chunks.back().get();
+        form.left = kChunkBytes / form.bytes;
     }
-    std::uint8_t* packed = m_nextPacked;
-    m_nextPacked += m_packedBytes;
-    --m_packedLeftInChunk;
+    std::uint8_t* packed = form.next;
+    form.next += form.bytes;
+    --form.left;
     return packed;
 }
 
-void TileStore::freePackedMemory(std::uint8_t* packed)
+void TileStore::freePackedMemory(PackedForm& form, std::uint8_t* packed)
 {
-    std::memcpy(packed, &m_freePacked, sizeof m_freePacked);
-    m_freePacked = packed;
+    std::memcpy(packed, &form.free, sizeof form.free);
+    form.free = packed;
 }
 
 void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
@@ -300,9 +320,10 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& f
         ++m_rowTileCounts.get()[row];
     } else {
         unpack(position, tile);
-        if (markOf(position) == kPackedMark) {
-            freePackedMemory(untagged(position));
-            --m_packedCount;
+        if (isPacked(position)) {
+            PackedForm& form = m_forms[markOf(position) - kPackedMark];
+            freePackedMemory(form, untagged(position));
+            --form.count;
         }
     }
     position = tile;
@@ -338,7 +359,7 @@ void TileStore::compact()
 {
     for (std::size_t i = 0; i < m_recentCount; ++i) {
         const RecentTile& recent = m_recent[i];
-        std::uint32_t values[kPackedValues];
+        std::uint32_t values[kMaxPackedValues];
         const std::size_t count = valuesOf(recent.tile, values, m_wordIndices.get());
         if (count == 0) {
             continue;
@@ -353,16 +374,19 @@ void TileStore::compact()
                 continue;
             }
             position = marked(shared, kSharedMark);
-        } else if (m_packedBytes < m_tileBytes / 2) {
-            std::uint8_t* packed = takePackedMemory();
+        } else {
+            const std::size_t f = count <= m_forms[0].values ? 0 : 1;
+            PackedForm& form = m_forms[f];
+            if (form.bytes >= m_tileBytes / 2) {
+                continue;  // tiles too small to gain from packing
+            }
+            std::uint8_t* packed = takePackedMemory(form);
             if (packed == nullptr) {
                 continue;
             }
-            pack(values, count, m_wordIndices.get(), packed);
-            position = marked(packed, kPackedMark);
-            ++m_packedCount;
-        } else {
-            continue;
+            pack(form, values, count, m_wordIndices.get(), packed);
+            position = marked(packed, kPackedMark + f);
+            ++form.count;
         }
         std::memcpy(recent.tile, &m_freeTiles, sizeof m_freeTiles);
         m_freeTiles = recent.tile;
@@ -395,11 +419,13 @@ void TileStore::freeAll()
     std::fill_n(m_rowTileCounts.get(), static_cast<std::size_t>(m_rows), 0);
     m_chunks.clear();
     m_freeTiles = nullptr;
-    m_packedChunks.clear();
-    m_nextPacked = nullptr;
-    m_packedLeftInChunk = 0;
-    m_freePacked = nullptr;
-    m_packedCount = 0;
+    for (PackedForm& form : m_forms) {
+        form.chunks.clear();
+        form.next = nullptr;
+        form.left = 0;
+        form.free = nullptr;
+        form.count = 0;
+    }
     m_recentCount = 0;
     m_nextTile = nullptr;
     m_tilesLeftInChunk = 0;

@@ -19,9 +19,9 @@ namespace Imaging {
 // Filled areas make many tiles of one value, and edges and enlarged images many tiles of a
 // few. Every few thousand new tiles, the ones made since the last look are checked: a tile
 // of the background value is dropped, a tile of another single value is replaced by a shared
-// read-only tile of that value, and a tile of two to four values is kept packed (the values
-// and two bits a word, an eighth of a 32-bit tile); their memory is reused by the next
-// tiles. Readers get packed tiles unpacked (rowTiles, word). A write into a shared or packed
+// read-only tile of that value, and a tile of two to sixteen values is kept packed (the
+// values and an index of two bits a word for up to four values, of four bits for more: an
+// eighth or three eighths of a 32-bit tile); their memory is reused by the next tiles. Readers get packed tiles unpacked (rowTiles, word). A write into a shared or packed
 // tile first gives the position a tile of its own again. Writers holding on to a tile's
 // address must let go of it when that happens (compactions() changes).
 //
@@ -47,7 +47,8 @@ public:
     // The memory the tiles take: whole tiles, packed tiles and the shared tiles.
     std::size_t tileMemoryBytes() const
     {
-        return m_tileCount * m_tileBytes + m_packedCount * m_packedBytes + m_shared.size() * m_tileBytes;
+        return m_tileCount * m_tileBytes + m_forms[0].count * m_forms[0].bytes + m_forms[1].count * m_forms[1].bytes +
+               m_shared.size() * m_tileBytes;
     }
     // Changes whenever a tile is allocated or replaced, or all are freed.
     std::uint64_t generation() const { return m_generation; }
@@ -111,11 +112,26 @@ private:
         std::unique_ptr<std::uint8_t[]> tile;
     };
 
-    // Shared and packed tiles are marked in the directory by the lowest address bits.
+    // Shared and packed tiles are marked in the directory by the lowest address bits: the
+    // mark of a packed tile is kPackedMark plus its form.
     static constexpr std::uintptr_t kSharedMark = 1;
     static constexpr std::uintptr_t kPackedMark = 2;
     static constexpr std::uintptr_t kMarks = 3;
-    static constexpr std::size_t kPackedValues = 4;
+    static constexpr std::size_t kMaxPackedValues = 16;
+
+    // A form of packed tiles: room for `values` values, then `bits` bits of index a word;
+    // the memory for them carved out of chunks of their own, and what is free to reuse.
+    struct PackedForm {
+        std::size_t values = 0;
+        std::uint32_t bits = 0;
+        std::size_t bytes = 0;
+        std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> chunks;
+        std::uint8_t* next = nullptr;
+        std::size_t left = 0;
+        std::uint8_t* free = nullptr;
+        std::size_t count = 0;  // tiles packed in this form
+    };
+    static bool isPacked(const std::uint8_t* entry) { return markOf(entry) >= kPackedMark; }
     static std::uintptr_t markOf(const std::uint8_t* entry) { return reinterpret_cast<std::uintptr_t>(entry) & kMarks; }
     static std::uint8_t* untagged(std::uint8_t* entry)
     {
@@ -127,12 +143,13 @@ private:
     }
     // The tile of a directory entry in full, into `out` (tileBytes).
     void unpack(const std::uint8_t* entry, std::uint8_t* out) const;
-    // The distinct words of a tile, up to kPackedValues, and for each word the index of its
-    // value; 0 when the tile holds more.
+    // The distinct words of a tile, up to kMaxPackedValues, and for each word the index of
+    // its value; 0 when the tile holds more.
     std::size_t valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const;
-    void pack(const std::uint32_t* values, std::size_t count, const std::uint8_t* indices, std::uint8_t* packed) const;
-    std::uint8_t* takePackedMemory();
-    void freePackedMemory(std::uint8_t* packed);
+    void pack(const PackedForm& form, const std::uint32_t* values, std::size_t count, const std::uint8_t* indices,
+              std::uint8_t* packed) const;
+    std::uint8_t* takePackedMemory(PackedForm& form);
+    static void freePackedMemory(PackedForm& form, std::uint8_t* packed);
     std::uint8_t* entry(std::int32_t column, std::int32_t row) const
     {
         std::uint8_t* const* block = m_blocks.get()[blockIndexOf(column, row)];
@@ -178,13 +195,8 @@ private:
     std::unique_ptr<std::uint8_t[]> m_wordIndices;  // valuesOf's indices, one for each word of a tile
     std::size_t m_recentCount = 0;
     std::uint8_t* m_freeTiles = nullptr;  // tile memory to reuse, chained through its first bytes
-    // Packed tiles: their size, their chunks and the memory to reuse.
-    std::size_t m_packedBytes = 0;
-    std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> m_packedChunks;
-    std::uint8_t* m_nextPacked = nullptr;
-    std::size_t m_packedLeftInChunk = 0;
-    std::uint8_t* m_freePacked = nullptr;
-    std::size_t m_packedCount = 0;
+    // Packed tiles of up to 4 values (2-bit indices) and of up to 16 (4-bit).
+    PackedForm m_forms[2];
     std::vector<SharedTile> m_shared;
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;

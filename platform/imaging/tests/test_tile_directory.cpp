@@ -130,18 +130,22 @@ TEST(TileDirectory, OnlyTilesOfTheBackgroundAreDropped)
     }
 }
 
-// Edges and enlarged images give tiles of two to four values: they are kept packed, and read
-// back, written into and read again as if they were whole; tiles of more values stay whole.
+// Edges and enlarged images give tiles of two to sixteen values: they are kept packed, and
+// read back, written into and read again as if they were whole; tiles of more values stay
+// whole.
 TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
 {
     Page page(1024, 1024);
     ASSERT_TRUE(page.access);
-    const std::uint32_t colours[] = {0x00102030u, 0xFF0000FFu, 0x00FFFFFFu, 0x12345678u};
     std::vector<std::uint32_t> row(1024);
     for (std::int32_t y = 0; y < 1024; ++y) {
         for (std::int32_t x = 0; x < 1024; ++x) {
-            // Bands of 3 x 5 pixels in four colours; the last columns change at every pixel.
-            row[static_cast<std::size_t>(x)] = x < 960 ? colours[(x / 3 + y / 5) % 4] : static_cast<std::uint32_t>(x * 7 + y);
+            // Above, bands of 3 x 5 pixels in four colours (at most four in a tile); below,
+            // squares of 2 x 2 in twelve (at most seven in a tile); the last columns change
+            // at every pixel.
+            const std::uint32_t colour = y < 512 ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
+                                                 : 0x01000307u * static_cast<std::uint32_t>((x / 2 + y / 2) % 12 + 1);
+            row[static_cast<std::size_t>(x)] = x < 960 ? colour : static_cast<std::uint32_t>(x * 7 + y);
         }
         page.access->putRow(y, 0, 1024, row.data());
         std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 1024);
@@ -150,7 +154,8 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
     EXPECT_LT(page.image->tileMemoryBytes(), 128u * 128u * 256u / 2);
     EXPECT_GT(page.image->tileMemoryBytes(), 128u * 128u * 32u) << "packed tiles count for their memory";
     page.expectAsWritten();
-    page.put(100, 100, 0x00ABCDEFu);  // into a packed tile
+    page.put(100, 100, 0x00ABCDEFu);  // into tiles packed in each form
+    page.put(100, 700, 0x00ABCDEFu);
     page.put(1000, 1000, 0x00FEDCBAu);  // into a whole one
     page.expectAsWritten();
 }
