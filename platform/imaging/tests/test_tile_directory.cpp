@@ -141,10 +141,10 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
     for (std::int32_t y = 0; y < 1024; ++y) {
         for (std::int32_t x = 0; x < 1024; ++x) {
             // Above, bands of 3 x 5 pixels in four colours (at most four in a tile); below,
-            // squares of 2 x 2 in twelve (at most seven in a tile); the last columns change
+            // blocks of 3 x 2 in twelve (at most seven in a tile); the last columns change
             // at every pixel.
             const std::uint32_t colour = y < 512 ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
-                                                 : 0x01000307u * static_cast<std::uint32_t>((x / 2 + y / 2) % 12 + 1);
+                                                 : 0x01000307u * static_cast<std::uint32_t>((x / 3 + y / 2) % 12 + 1);
             row[static_cast<std::size_t>(x)] = x < 960 ? colour : static_cast<std::uint32_t>(x * 7 + y);
         }
         page.access->putRow(y, 0, 1024, row.data());
