@@ -13,8 +13,8 @@
 # Cases: the sample sheet; the sheet drawn over a full-page photograph (generated here, not
 # kept in the tree); a page with one dot.
 #
-#   scripts/bench-plot.sh [BUILD_DIR [RUNS]]   (default build/release and 3; built here
-#                                              when missing; CASES="sheet photo dot" and
+#   scripts/bench-plot.sh [BUILD_DIR [RUNS]]   (default build/bench, the benchmarks' Release
+#                                              build, and 3 runs; CASES="sheet photo dot" and
 #                                              DPIS="360 720" choose a part)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,14 +26,13 @@ if ! command -v gs > /dev/null; then
   fi
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ghostscript > /dev/null
 fi
-BUILD=${1:-build/release}
+BUILD=${1:-build/bench}
 RUNS=${2:-3}
 CASES=${CASES:-sheet photo dot}
 DPIS=${DPIS:-360 720}
-if [ ! -x "$BUILD/host-root/bin/plothost" ] || [ ! -x "$BUILD/bench/plot_bench_tool" ]; then
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTER_SANITIZE=OFF -DRASTER_BENCHMARKS=ON > /dev/null
-fi
-cmake --build "$BUILD" -j3 > /dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTER_SANITIZE=OFF -DRASTER_BENCHMARKS=ON > /dev/null
+cmake --build "$BUILD" -j3 --target plothost driver_module driver_language_module platform_engine \
+  platform_engine_components plot_bench_tool > /dev/null
 ROOT=$PWD
 BUILD=$(cd "$BUILD" && pwd)
 OUT="$BUILD/bench-plot"
