@@ -59,8 +59,17 @@ std::uint8_t* compress_row(const std::uint8_t* row, std::size_t width, std::uint
       ++i;
     } else if (colour_at(row, i) == colour_at(row, i + 1)) {
       const std::uint32_t colour = colour_at(row, i);
+      const std::size_t limit = std::min(MAX_RUN, width - i);
       std::size_t count = 2;
-      while (count < MAX_RUN && i + count < width && colour_at(row, i + count) == colour) ++count;
+      // Long runs (the paper between the lines of a drawing) two pixels at a time.
+      const std::uint64_t two = std::uint64_t{colour} << 32 | colour;
+      while (count + 2 <= limit) {
+        std::uint64_t pair;
+        std::memcpy(&pair, row + (i + count) * BAND_BYTES_PER_PIXEL, sizeof pair);
+        if (((pair ^ two) & TWO_COLOURS_MASK) != 0) break;
+        count += 2;
+      }
+      while (count < limit && colour_at(row, i + count) == colour) ++count;
       *out++ = static_cast<std::uint8_t>(count - 1);
       out = put_colour(out, row, i);
       i += count;
