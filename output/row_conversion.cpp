@@ -149,23 +149,20 @@ void convert_tiles(const Imaging::RowView& row, std::int32_t held, std::uint32_t
     // Runs of untouched tiles (most of a drawing's row) are filled in one go.
     std::int32_t column = 0;
     std::int32_t x = 0;
-    while (column < row.tileCount && x < held) {
-        std::int32_t run = 0;
-        while (column + run < row.tileCount && row.tiles[column + run] == nullptr) {
-            ++run;
-        }
-        if (run > 0) {
-            const std::int32_t count = static_cast<std::int32_t>(
-                std::min<std::int64_t>(std::int64_t{run} * row.tileEdge, held - x));
+    for (std::int32_t run = 0; run < row.runCount && x < held; ++run) {
+        const std::int32_t length = row.runs[run];
+        if (run % 2 == 0) {
+            const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{length} * row.tileEdge, held - x));
             fill_pixels(destination + 4 * static_cast<std::size_t>(x), count, background);
-            column += run;
             x += count;
-            continue;
+        } else {
+            for (std::int32_t k = 0; k < length && x < held; ++k) {
+                const std::int32_t count = std::min(row.tileEdge, held - x);
+                convert(row.tiles[column + k] + row.offset, count, destination + 4 * static_cast<std::size_t>(x));
+                x += count;
+            }
         }
-        const std::int32_t count = std::min(row.tileEdge, held - x);
-        convert(row.tiles[column] + row.offset, count, destination + 4 * static_cast<std::size_t>(x));
-        ++column;
-        x += count;
+        column += length;
     }
 }
 

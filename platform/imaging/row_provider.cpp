@@ -21,7 +21,8 @@ bool RowProvider::setUp()
     const auto columns = static_cast<std::size_t>(m_tileColumns);
     m_tileRowTiles.reset(new (std::nothrow) const std::uint8_t*[columns]);
     m_unpacked.reset(new (std::nothrow) std::uint8_t[columns * m_image->m_tiles.tileBytes()]);
-    return m_tileRowTiles != nullptr && m_unpacked != nullptr;
+    m_runs.reset(new (std::nothrow) std::int32_t[columns + 1]);
+    return m_tileRowTiles != nullptr && m_unpacked != nullptr && m_runs != nullptr;
 }
 
 RowProvider::~RowProvider()
@@ -72,8 +73,25 @@ bool RowProvider::locateRow()
         tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get());
         m_tileRowLoaded = tileRow;
         m_tilesGeneration = tiles.generation();
+        findRuns();
     }
     return true;
+}
+
+void RowProvider::findRuns()
+{
+    m_runCount = 0;
+    bool withTiles = false;
+    std::int32_t length = 0;
+    for (std::int32_t column = 0; column < m_tileColumns; ++column) {
+        if ((m_tileRowTiles[static_cast<std::size_t>(column)] != nullptr) != withTiles) {
+            m_runs[static_cast<std::size_t>(m_runCount++)] = length;
+            withTiles = !withTiles;
+            length = 0;
+        }
+        ++length;
+    }
+    m_runs[static_cast<std::size_t>(m_runCount++)] = length;
 }
 
 std::size_t RowProvider::rowOffset() const
@@ -94,6 +112,8 @@ bool RowProvider::nextRowView(RowView& view)
     view.tileEdge = m_image->tileEdge();
     view.width = m_image->size().width;
     view.background = m_image->m_background;
+    view.runs = view.blank ? nullptr : m_runs.get();
+    view.runCount = view.blank ? 0 : m_runCount;
     ++m_nextRow;
     return true;
 }

@@ -24,6 +24,10 @@ struct RowView {
     std::int32_t width = 0;         // pixels of the row
     bool blank = false;             // no tile at all in the row: every pixel is the background
     std::uint32_t background = 0;   // the background pixel as a value of the pixel type
+    // The tile columns in runs, alternately without and with tiles, the first without (it
+    // may be empty): runCount lengths that add up to tileCount; none when `blank`.
+    const std::int32_t* runs = nullptr;
+    std::int32_t runCount = 0;
 };
 
 // Reads an image row by row, from its top row down, assembling each row from the tiles it
@@ -65,6 +69,7 @@ private:
     // allocates no tile); false when that tile row is blank.
     bool locateRow();
     std::size_t rowOffset() const;
+    void findRuns();
 
     Image* m_image;
     std::int32_t m_nextRow = 0;
@@ -76,6 +81,8 @@ private:
     // The tiles of the tile row last looked up, and the state of the image's tiles then.
     std::unique_ptr<const std::uint8_t*[]> m_tileRowTiles;
     std::unique_ptr<std::uint8_t[]> m_unpacked;  // the packed tiles of that tile row, unpacked
+    std::unique_ptr<std::int32_t[]> m_runs;      // its runs of columns without and with tiles
+    std::int32_t m_runCount = 0;
     std::int32_t m_tileColumns = 0;
     std::int32_t m_tileRowLoaded = -1;
     std::uint64_t m_tilesGeneration = 0;

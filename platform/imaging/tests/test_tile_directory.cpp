@@ -194,6 +194,8 @@ TEST(RowView, ShowsTilesWhereTheyLieAndBlankRows)
     EXPECT_EQ(view.tiles[0], nullptr);
     ASSERT_NE(view.tiles[1], nullptr);
     EXPECT_EQ(view.tiles[2], nullptr);
+    ASSERT_EQ(view.runCount, 3);  // none, one, none
+    EXPECT_EQ(std::vector<std::int32_t>(view.runs, view.runs + 3), (std::vector<std::int32_t>{1, 1, 1}));
     ASSERT_TRUE(rows->nextRowView(view));  // row 1
     std::uint32_t word;
     std::memcpy(&word, view.tiles[1] + view.offset + 4, sizeof word);
@@ -204,11 +206,14 @@ TEST(RowView, ShowsTilesWhereTheyLieAndBlankRows)
     ASSERT_NE(view.tiles[0], nullptr);
     std::memcpy(&word, view.tiles[0] + view.offset + 2 * 4, sizeof word);
     EXPECT_EQ(word, 0x00998877u);
+    ASSERT_EQ(view.runCount, 3);  // an empty run without tiles first
+    EXPECT_EQ(std::vector<std::int32_t>(view.runs, view.runs + 3), (std::vector<std::int32_t>{0, 2, 1}));
     for (std::int32_t y = 3; y < 8; ++y) {
         ASSERT_TRUE(rows->nextRowView(view));
     }
     ASSERT_TRUE(rows->nextRowView(view));  // row 8: nothing in its tile row
     EXPECT_TRUE(view.blank);
+    EXPECT_EQ(view.runCount, 0);
     EXPECT_EQ(view.background, 0u);
     page.put(19, 9, 0x00445566);           // a tile made between two reads
     ASSERT_TRUE(rows->nextRowView(view));  // row 9
