@@ -357,7 +357,8 @@ std::uint8_t* TileStore::sharedTile(std::uint32_t word)
 
 void TileStore::compact()
 {
-    for (std::size_t i = 0; i < m_recentCount; ++i) {
+    const std::size_t examined = std::min(m_recentCount, kCompactionBatch);
+    for (std::size_t i = 0; i < examined; ++i) {
         const RecentTile& recent = m_recent[i];
         std::uint32_t values[kMaxPackedValues];
         const std::size_t count = valuesOf(recent.tile, values, m_wordIndices.get());
@@ -392,7 +393,9 @@ void TileStore::compact()
         m_freeTiles = recent.tile;
         --m_tileCount;
     }
-    m_recentCount = 0;
+    // The later batch waits for the next time.
+    std::copy(m_recent.get() + examined, m_recent.get() + m_recentCount, m_recent.get());
+    m_recentCount -= examined;
     ++m_generation;
     ++m_compactions;
 }

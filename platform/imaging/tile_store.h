@@ -17,7 +17,7 @@ namespace Imaging {
 // therefore cost about their inked tiles.
 //
 // Filled areas make many tiles of one value, and edges and enlarged images many tiles of a
-// few. Every few thousand new tiles, the ones made since the last look are checked: a tile
+// few. Every few thousand new tiles, the ones made a batch before are checked: a tile
 // of the background value is dropped, a tile of another single value is replaced by a shared
 // read-only tile of that value, and a tile of two to sixteen values is kept packed (the
 // values and an index of two bits a word for up to four values, of four bits for more: an
@@ -105,7 +105,11 @@ private:
         std::int32_t column;
         std::int32_t row;
     };
-    static constexpr std::size_t kRecentTiles = 4096;
+    // Tiles are looked at a batch late: a writer going down the page row by row is still
+    // filling the tiles it made last (a tile row of the widest page is fewer than a batch),
+    // and packing those would only unpack them again.
+    static constexpr std::size_t kCompactionBatch = 4096;
+    static constexpr std::size_t kRecentTiles = 2 * kCompactionBatch;
     static constexpr std::size_t kMaxSharedTiles = 256;
     struct SharedTile {
         std::uint32_t word;

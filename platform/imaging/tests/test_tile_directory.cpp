@@ -80,17 +80,17 @@ TEST(TileDirectory, PixelsOnBothSidesOfBlockBordersLandWhereWritten)
 // dropped meanwhile writes where it should.
 TEST(TileDirectory, TilesOfOneValueAreSharedOrDroppedAndStillReadAsWritten)
 {
-    Page page(1024, 1024);  // 128 x 128 tiles
+    Page page(1024, 2048);  // 128 x 256 tiles
     ASSERT_TRUE(page.access);
     for (std::int32_t y = 0; y < 8; ++y) {
         for (std::int32_t x = 16; x < 24; ++x) {
             page.put(x, y, 0x00ABCDEF);  // one tile of one value, which the writer remembers
         }
     }
-    for (std::int32_t y = 16; y < 1024; ++y) {
-        page.fillRow(y, y < 512 ? 0xFF0000FFu : 0u);  // red, then background written out
+    for (std::int32_t y = 16; y < 2048; ++y) {
+        page.fillRow(y, y < 1024 ? 0xFF0000FFu : 0u);  // red, then background written out
     }
-    const std::size_t tilesWritten = 128 * 126;
+    const std::size_t tilesWritten = 128 * 254;
     EXPECT_LT(page.image->tileCount(), tilesWritten / 3) << "filled tiles still hold memory of their own";
     page.expectAsWritten();
 
@@ -109,21 +109,21 @@ TEST(TileDirectory, TilesOfOneValueAreSharedOrDroppedAndStillReadAsWritten)
 // zero included, are kept.
 TEST(TileDirectory, OnlyTilesOfTheBackgroundAreDropped)
 {
-    constexpr std::int32_t width = 2048, height = 2080;  // 64 x 65 tiles of 32 x 32 bytes
+    constexpr std::int32_t width = 2048, height = 12288;  // 64 x 384 tiles of 32 x 32 bytes
     auto image = makeImage(PixelType::Bits8, width, height, 7);
     ASSERT_TRUE(image);
     auto access = image->createContext(1, 4);
     ASSERT_TRUE(access);
     for (std::int32_t y = 0; y < height; ++y) {
-        const std::vector<std::uint8_t> row(width, y < 1024 ? 0 : 7);
+        const std::vector<std::uint8_t> row(width, y < 6144 ? 0 : 7);
         access->putRow(y, 0, width, row.data());
     }
-    EXPECT_LT(image->tileCount(), 64u * 65u / 2);
+    EXPECT_LT(image->tileCount(), 64u * 384u / 2);
     const auto rows = readAllRows(*image);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(height));
     for (std::int32_t y = 0; y < height; y += 31) {
         for (std::int32_t x = 0; x < width; x += 33) {
-            const std::uint32_t want = y < 1024 ? 0 : 7;
+            const std::uint32_t want = y < 6144 ? 0 : 7;
             ASSERT_EQ(image->pixelAt(x, y), want) << x << ", " << y;
             ASSERT_EQ(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], want) << x << ", " << y;
         }
@@ -135,27 +135,27 @@ TEST(TileDirectory, OnlyTilesOfTheBackgroundAreDropped)
 // whole.
 TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
 {
-    Page page(1024, 1024);
+    Page page(1024, 2048);
     ASSERT_TRUE(page.access);
     std::vector<std::uint32_t> row(1024);
-    for (std::int32_t y = 0; y < 1024; ++y) {
+    for (std::int32_t y = 0; y < 2048; ++y) {
         for (std::int32_t x = 0; x < 1024; ++x) {
             // Above, bands of 3 x 5 pixels in four colours (at most four in a tile); below,
             // blocks of 3 x 2 in twelve (at most seven in a tile); the last columns change
             // at every pixel.
-            const std::uint32_t colour = y < 512 ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
+            const std::uint32_t colour = y < 1024 ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
                                                  : 0x01000307u * static_cast<std::uint32_t>((x / 3 + y / 2) % 12 + 1);
             row[static_cast<std::size_t>(x)] = x < 960 ? colour : static_cast<std::uint32_t>(x * 7 + y);
         }
         page.access->putRow(y, 0, 1024, row.data());
         std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 1024);
     }
-    EXPECT_LT(page.image->tileCount(), 128u * 128u / 3) << "tiles of a few values still hold a whole tile";
-    EXPECT_LT(page.image->tileMemoryBytes(), 128u * 128u * 256u / 2);
-    EXPECT_GT(page.image->tileMemoryBytes(), 128u * 128u * 32u) << "packed tiles count for their memory";
+    EXPECT_LT(page.image->tileCount(), 128u * 256u / 3) << "tiles of a few values still hold a whole tile";
+    EXPECT_LT(page.image->tileMemoryBytes(), 128u * 256u * 256u / 2);
+    EXPECT_GT(page.image->tileMemoryBytes(), 128u * 256u * 32u) << "packed tiles count for their memory";
     page.expectAsWritten();
     page.put(100, 100, 0x00ABCDEFu);  // into tiles packed in each form
-    page.put(100, 700, 0x00ABCDEFu);
+    page.put(100, 1500, 0x00ABCDEFu);
     page.put(1000, 1000, 0x00FEDCBAu);  // into a whole one
     page.expectAsWritten();
 }
