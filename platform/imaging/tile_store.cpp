@@ -185,10 +185,21 @@ void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
 
 std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
 {
+    // Rows of a tile mostly repeat the row above (enlarged images, vertical edges): a stretch
+    // of 32 bytes like the one before takes its indices as they are.
+    constexpr std::size_t kStretchWords = 8;
+    constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
     const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
     std::size_t count = 0;
     std::size_t last = 0;  // neighbours mostly repeat: the value last seen is tried first
     for (std::size_t i = 0; i < words; ++i) {
+        if (i >= kStretchWords && i % kStretchWords == 0 && i + kStretchWords <= words &&
+            std::memcmp(tile + i * sizeof(std::uint32_t), tile + (i - kStretchWords) * sizeof(std::uint32_t),
+                        kStretchBytes) == 0) {
+            std::copy_n(indices + i - kStretchWords, kStretchWords, indices + i);
+            i += kStretchWords - 1;
+            continue;
+        }
         std::uint32_t word;
         std::memcpy(&word, tile + i * sizeof word, sizeof word);
         if (count == 0 || values[last] != word) {
