@@ -6,7 +6,7 @@
 // Counters: Mpx/s = page pixels per second through create + draw + read + release;
 // draw_s / read_s = the two phases per page; resident_MB = growth of the process's resident
 // memory while the page existed (its peak, measured after drawing and after reading);
-// tiles_MB = the tiles the image allocated. Run each case in its own process (see
+// tiles_MB = the memory the image's tiles take (whole, packed and shared). Run each case in its own process (see
 // scripts/bench.sh) so that memory the allocator kept from one case does not hide the
 // next case's cost.
 
@@ -182,7 +182,7 @@ void runPage(benchmark::State& state, Drawing drawing, std::int32_t penWidth)
         benchmark::DoNotOptimize(readBack(raster));
         const auto t2 = std::chrono::steady_clock::now();
         residentGrowth = std::max({residentGrowth, afterDraw - before, residentBytes() - before});
-        tileBytes = double(raster.image()->tileCount()) * double(raster.image()->tileBytes());
+        tileBytes = double(raster.image()->tileMemoryBytes());
         if (!raster.image()->isValid()) {
             state.SkipWithError("tiles ran out of memory");
             return;

@@ -195,6 +195,10 @@ void Print_Job::run() {
         release_everything();
         return;
     }
+    // A page that lost a write for want of memory would print with holes and look complete:
+    // it fails before anything is sent.
+    if (const Imaging::Image* image = m_device.m_raster.image(); image && !image->isValid())
+        fail(IDS_ERR_MEMORY_ALLOCATION, L"page raster");
     const Output_Path output = output_path_of(m_device.plotter_definition());
     open_output();
     if (!start_rows())

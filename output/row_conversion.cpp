@@ -50,37 +50,52 @@ inline std::uint32_t exchanged_back(std::uint32_t word)
     return rgb == ENGINE_BLACK ? ENGINE_WHITE : rgb == ENGINE_WHITE ? ENGINE_BLACK : rgb;
 }
 
-void convert_rgb_pixels(const std::uint8_t* source, std::int32_t count, bool grey, std::uint8_t* destination)
+// The engine pixel of a raster word; with `grey`, a colour that is not a grey already becomes
+// the grey of its luminance.
+template <bool grey>
+inline std::uint32_t rgb_engine_pixel(std::uint32_t word)
 {
-    if (!grey) {
-        for (std::int32_t i = 0; i < count; ++i) {
-            store_word(destination + 4 * i, exchanged_back(load_word(source + 4 * i)));
-        }
-        return;
-    }
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint32_t pixel = exchanged_back(load_word(source + 4 * i));
+    const std::uint32_t pixel = exchanged_back(word);
+    if constexpr (!grey) {
+        return pixel;
+    } else {
         const std::uint32_t red = pixel & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel >> 16;
         const bool is_grey = red == green && green == blue;
-        store_word(destination + 4 * i, is_grey ? pixel : luminance(red, green, blue) * 0x010101u);
+        return is_grey ? pixel : luminance(red, green, blue) * 0x010101u;
     }
 }
 
-void convert_index_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
+template <bool grey>
+inline void convert_rgb_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
 {
-    std::uint32_t colors[256];
-    for (int i = 0; i < 256; ++i) {
-        const RASTER_Index_Rgb& entry = raster_index_rgb_table[i];
-        colors[i] = engine_pixel(entry.r & 0xFF, entry.g & 0xFF, entry.b & 0xFF);
+    for (std::int32_t i = 0; i < count; ++i) {
+        store_word(destination + 4 * i, rgb_engine_pixel<grey>(load_word(source + 4 * i)));
     }
+}
+
+// The palette's engine pixels, once per row.
+struct Index_Colors {
+    std::uint32_t colors[256];
+    Index_Colors()
+    {
+        for (int i = 0; i < 256; ++i) {
+            const RASTER_Index_Rgb& entry = raster_index_rgb_table[i];
+            colors[i] = engine_pixel(entry.r & 0xFF, entry.g & 0xFF, entry.b & 0xFF);
+        }
+    }
+};
+
+inline void convert_index_pixels(const Index_Colors& table, const std::uint8_t* source, std::int32_t count,
+                          std::uint8_t* destination)
+{
     for (std::int32_t i = 0; i < count; ++i, destination += 4) {
-        store_word(destination, colors[source[i]]);
+        store_word(destination, table.colors[source[i]]);
     }
 }
 
 // The bits go 32 at a time through a little-endian word of four source bytes, in the
 // order the bit tables give; a set bit is black, a clear one white.
-void convert_bit_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
+inline void convert_bit_pixels(const std::uint8_t* source, std::int32_t count, std::uint8_t* destination)
 {
     for (std::int32_t first = 0; first < count; first += 32) {
         const std::int32_t in_word = std::min(32, count - first);
@@ -100,6 +115,57 @@ void convert_bit_pixels(const std::uint8_t* source, std::int32_t count, std::uin
     }
 }
 
+void fill_pixels(std::uint8_t* destination, std::int32_t count, std::uint32_t pixel)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        store_word(destination + 4 * static_cast<std::size_t>(i), pixel);
+    }
+}
+
+// The engine pixel that the image's background converts to.
+std::uint32_t background_pixel(std::int32_t bits_per_pixel, bool grey, std::uint32_t background)
+{
+    switch (bits_per_pixel) {
+    case 24: return grey ? rgb_engine_pixel<true>(background) : rgb_engine_pixel<false>(background);
+    case 8: {
+        const RASTER_Index_Rgb& entry = raster_index_rgb_table[background & 0xFF];
+        return engine_pixel(entry.r & 0xFF, entry.g & 0xFF, entry.b & 0xFF);
+    }
+    case 1: return background != 0 ? ENGINE_BLACK : ENGINE_WHITE;
+    default: return ENGINE_WHITE;
+    }
+}
+
+// Converts `held` pixels of a row, tile by tile where they lie; the parts of tiles never
+// written are the background.
+template <typename Convert>
+void convert_tiles(const Imaging::RowView& row, std::int32_t held, std::uint32_t background, std::uint8_t* destination,
+                   Convert convert)
+{
+    if (row.blank) {
+        fill_pixels(destination, held, background);
+        return;
+    }
+    // Runs of untouched tiles (most of a drawing's row) are filled in one go.
+    std::int32_t column = 0;
+    std::int32_t x = 0;
+    for (std::int32_t run = 0; run < row.runCount && x < held; ++run) {
+        const std::int32_t length = row.runs[run];
+        if (run % 2 == 0) {
+            const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{length} * row.tileEdge, held - x));
+            fill_pixels(destination + 4 * static_cast<std::size_t>(x), count, background);
+            x += count;
+        } else {
+            for (std::int32_t k = 0; k < length && x < held; ++k) {
+                const std::int32_t count = std::min(row.tileEdge, held - x);
+                convert(row.tiles[column + k] + row.offset, count, destination + 4 * static_cast<std::size_t>(x));
+                x += count;
+            }
+        }
+        column += length;
+    }
+}
+
 // How many pixels of the kind a row of `row_bytes` bytes holds.
 std::int64_t pixels_in_row(std::int64_t row_bytes, std::int32_t bits_per_pixel)
 {
@@ -113,25 +179,53 @@ std::int64_t pixels_in_row(std::int64_t row_bytes, std::int32_t bits_per_pixel)
 
 }  // namespace
 
-bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer& buffer, std::int32_t bits_per_pixel,
+bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer& /*buffer*/, std::int32_t bits_per_pixel,
                                 std::int32_t grey, std::int32_t pixel_count, std::uint8_t* destination)
 {
-    if (rows.rowsLeft() <= 0 || !rows.nextRow(buffer)) {
+    // The row is read where it lies in the image's tiles and converted in the same pass.
+    Imaging::RowView row;
+    if (rows.rowsLeft() <= 0 || !rows.nextRowView(row)) {
         return false;
     }
     if (destination == nullptr || pixel_count <= 0) {
         return true;
     }
-    const std::int64_t row_bytes = std::min<std::int64_t>(rows.rowBytes(), static_cast<std::int64_t>(buffer.size()));
-    const auto held = static_cast<std::int32_t>(std::min<std::int64_t>(pixel_count, pixels_in_row(row_bytes, bits_per_pixel)));
-    const std::uint8_t* source = buffer.data();
+    const auto held = static_cast<std::int32_t>(
+        std::min<std::int64_t>(pixel_count, pixels_in_row(rows.rowBytes(), bits_per_pixel)));
+    const std::uint32_t background = background_pixel(bits_per_pixel, grey != 0, row.background);
+    // The converters go in as lambdas, so that each tile's conversion is inlined, not called
+    // through a pointer.
     switch (bits_per_pixel) {
-    case 24: convert_rgb_pixels(source, held, grey != 0, destination); break;
-    case 8: convert_index_pixels(source, held, destination); break;
-    case 1: convert_bit_pixels(source, held, destination); break;
+    case 24:
+        if (grey != 0) {
+            convert_tiles(row, held, background, destination,
+                          [](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                              convert_rgb_pixels<true>(source, count, out);
+                          });
+        } else {
+            convert_tiles(row, held, background, destination,
+                          [](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                              convert_rgb_pixels<false>(source, count, out);
+                          });
+        }
+        break;
+    case 8: {
+        const Index_Colors table;
+        convert_tiles(row, held, background, destination,
+                      [&table](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                          convert_index_pixels(table, source, count, out);
+                      });
+        break;
+    }
+    case 1:
+        convert_tiles(row, held, background, destination,
+                      [](const std::uint8_t* source, std::int32_t count, std::uint8_t* out) {
+                          convert_bit_pixels(source, count, out);
+                      });
+        break;
     default: break;
     }
-    for (std::int32_t i = held; i < pixel_count; ++i) {
+    for (std::int32_t i = std::max(held, 0); i < pixel_count; ++i) {
         store_word(destination + 4 * static_cast<std::size_t>(i), ENGINE_WHITE);
     }
     return true;

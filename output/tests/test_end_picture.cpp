@@ -20,6 +20,7 @@
 #include "output/spool_state.h"
 #include "output/spool_status.h"
 #include "platform/engine/tests/engine_test_support.h"
+#include "platform/imaging/imaging_test_controls.h"
 #include "platform/win/dialogs.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,7 @@ protected:
 
     void TearDown() override {
         unsetenv("QRNMOD12_FAIL");
+        Imaging::testing::failTileAllocationAfter(0);
         win::set_window_observer(nullptr);
         win::forget_windows();
         Device_Fixture::TearDown();
@@ -554,6 +556,35 @@ TEST_F(End_Picture, AbortWhileWaitingForTheSpoolFileSendsNothing) {
     EXPECT_EQ(raster_spool_chunk_sizes, nullptr);
     EXPECT_EQ(device().m_raster.image(), nullptr);
     EXPECT_EQ(win::dialog_windows().size(), 0u) << "no status window";
+}
+
+// Memory for a tile runs out in the middle of the page: the rows below would print blank
+// and the page look complete, so the picture fails with the out-of-memory error and nothing
+// reaches the plotter output.
+TEST_F(End_Picture, TileThatCannotBeAllocatedMidPageFailsThePictureAndSendsNothing) {
+    for (const std::int32_t copies : {1, 2}) {
+        SCOPED_TRACE(copies);
+        Imaging::testing::failTileAllocationAfter(4);  // the runs cross a new tile every 32 rows
+        draw_picture(copies, 200);
+        Imaging::testing::failTileAllocationAfter(0);
+        ASSERT_NE(device().m_raster.image(), nullptr);
+        ASSERT_GE(device().m_raster.image()->tileCount(), 3u) << "the page was drawn in part";
+        std::wstring detail;
+        try {
+            end_picture();
+            ADD_FAILURE() << "no error";
+        } catch (const HT_Error& error) {
+            EXPECT_EQ(error.id(), 100);
+            EXPECT_STREQ(error.label(), L"RASTER_Driver::end_picture");
+            detail = error.detail();
+        }
+        EXPECT_EQ(detail, L"page raster");
+        EXPECT_TRUE(output().empty());
+        EXPECT_FALSE(fs::exists(SPOOL_FILE));
+        expect_job_released();
+        TearDown();
+        SetUp();
+    }
 }
 
 // A spool file that did not take the first copy (a full disk) gives no copies made of

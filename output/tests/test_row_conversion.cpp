@@ -22,15 +22,15 @@ constexpr Engine_Pixel WHITE{255, 255, 255, 0};
 // A one-row page raster of the given kind, read back through a row provider.
 class Row_Conversion_Test : public ::testing::Test {
 protected:
-    void make_raster(std::int32_t bits_per_pixel, std::int32_t width)
+    void make_raster(std::int32_t bits_per_pixel, std::int32_t width, std::int32_t height = 1)
     {
         m_bits = bits_per_pixel;
         m_rows.reset();
         if (bits_per_pixel == 8) {
             Imaging::RgbColor palette[256] = {};
-            m_raster.create_indexed(width, 1, palette);
+            m_raster.create_indexed(width, height, palette);
         } else {
-            m_raster.create(width, 1, bits_per_pixel == 24 ? 3 : 0, 0, 3);
+            m_raster.create(width, height, bits_per_pixel == 24 ? 3 : 0, 0, 3);
         }
         ASSERT_NE(m_raster.image(), nullptr);
     }
@@ -163,6 +163,49 @@ TEST_F(Row_Conversion_Test, PixelsBeyondTheRowAreWhite)
         }
         EXPECT_EQ(out[19], WHITE) << bits;
     }
+}
+
+// Rows across three tiles (the last one cut by the raster's edge) of which only the middle
+// one was drawn, in its second row: the untouched ones convert as the background of each
+// form (white, the index table's entry 0, white), the drawn pixel as itself; so does a row
+// far below, in a band of tiles nothing was drawn in.
+TEST_F(Row_Conversion_Test, RowAcrossDrawnAndUntouchedTilesConvertsEachPixelOnce)
+{
+    const RASTER_Index_Rgb saved = raster_index_rgb_table[0];
+    const RASTER_Index_Rgb saved9 = raster_index_rgb_table[9];
+    raster_index_rgb_table[0] = {40, 50, 60};
+    raster_index_rgb_table[9] = {7, 8, 9};
+    struct Case {
+        std::int32_t bits;
+        std::int32_t width;  // three tiles: 8, 32 or 64 pixels each, the last cut
+        std::int32_t inked;  // in the middle tile
+        Engine_Pixel background;
+        Engine_Pixel ink;
+    };
+    const Case cases[] = {
+        {24, 20, 13, {255, 255, 255, 0}, {10, 20, 30, 0}},
+        {8, 70, 40, {40, 50, 60, 0}, {7, 8, 9, 0}},
+        {1, 140, 100, {255, 255, 255, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        make_raster(c.bits, c.width, 70);
+        raster().put32(c.inked, 1, raster_pixel(10, 20, 30));
+        raster().put8(c.inked, 1, 9);
+        raster().put1(c.inked, 1, 1);
+        std::vector<Engine_Pixel> out;
+        for (std::int32_t row = 0; row < 70; ++row) {
+            ASSERT_TRUE(convert(out, 0, c.width));
+            if (row != 0 && row != 1 && row != 69)
+                continue;
+            for (std::int32_t x = 0; x < c.width; ++x) {
+                EXPECT_EQ(out[static_cast<std::size_t>(x)], x == c.inked && row == 1 ? c.ink : c.background)
+                    << "pixel " << x << " of row " << row;
+            }
+        }
+    }
+    raster_index_rgb_table[0] = saved;
+    raster_index_rgb_table[9] = saved9;
 }
 
 TEST(Swap_White_Black, OnlyPureWhiteAndPureBlackChange)

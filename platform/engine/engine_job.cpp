@@ -8,19 +8,9 @@ namespace {
 
 constexpr std::uint8_t WHITE = 0xFF;
 constexpr std::size_t BAND_BYTES_PER_PIXEL = 4;
-constexpr std::size_t PWG_BYTES_PER_PIXEL = 3;
 
 std::int64_t width_of(const RASTER_Engine_Rect& rect) { return std::int64_t{rect.right} - rect.left; }
 std::int64_t height_of(const RASTER_Engine_Rect& rect) { return std::int64_t{rect.bottom} - rect.top; }
-
-// Band pixels are R, G, B, 0; the page rows are R, G, B.
-void copy_band_row(const std::uint8_t* band_row, std::size_t width, std::uint8_t* rgb_row) {
-  for (std::size_t x = 0; x < width; ++x) {
-    rgb_row[x * PWG_BYTES_PER_PIXEL + 0] = band_row[x * BAND_BYTES_PER_PIXEL + 0];
-    rgb_row[x * PWG_BYTES_PER_PIXEL + 1] = band_row[x * BAND_BYTES_PER_PIXEL + 1];
-    rgb_row[x * PWG_BYTES_PER_PIXEL + 2] = band_row[x * BAND_BYTES_PER_PIXEL + 2];
-  }
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ std::int32_t Engine_Job::start_page() {
 bool Engine_Job::begin_pwg_page(std::int32_t width) {
   page_width_ = width;
   page_begun_ = true;
-  rgb_row_.assign(static_cast<std::size_t>(width) * PWG_BYTES_PER_PIXEL, WHITE);
+  white_row_.assign(static_cast<std::size_t>(width) * BAND_BYTES_PER_PIXEL, WHITE);
   const Pwg_Page_Format format{static_cast<std::uint32_t>(width),
                                static_cast<std::uint32_t>(settings_.printable_height),
                                static_cast<std::uint32_t>(settings_.resolution_x),
@@ -81,12 +71,12 @@ std::int32_t Engine_Job::write_band(const Engine_Band& band) {
   if (stream_.failed()) return RASTER_ENGINE_ERROR_SPOOLER;
   if (!page_begun_ && !begin_pwg_page(band.band.right)) return RASTER_ENGINE_ERROR_SPOOLER;
 
-  const auto width = static_cast<std::size_t>(page_width_);
   const auto stride = static_cast<std::size_t>(band.pixels.bytes_per_row);
   const std::int32_t rows = band.band.bottom;
   for (std::int32_t row = 0; row < rows; ++row) {
-    copy_band_row(band.pixels.pixels + static_cast<std::size_t>(row) * stride, width, rgb_row_.data());
-    if (!stream_.write_row(rgb_row_.data())) return RASTER_ENGINE_ERROR_SPOOLER;
+    if (!stream_.write_row(band.pixels.pixels + static_cast<std::size_t>(row) * stride)) {
+      return RASTER_ENGINE_ERROR_SPOOLER;
+    }
     ++rows_written_;
   }
   return RASTER_ENGINE_OK;
@@ -98,9 +88,8 @@ std::int32_t Engine_Job::end_page() {
   if (stream_.failed()) return RASTER_ENGINE_ERROR_SPOOLER;
   // A page that got no band is as wide as the printable area.
   if (!page_begun_ && !begin_pwg_page(settings_.printable_width)) return RASTER_ENGINE_ERROR_SPOOLER;
-  std::fill(rgb_row_.begin(), rgb_row_.end(), WHITE);
   for (; rows_written_ < settings_.printable_height; ++rows_written_) {
-    if (!stream_.write_row(rgb_row_.data())) return RASTER_ENGINE_ERROR_SPOOLER;
+    if (!stream_.write_row(white_row_.data())) return RASTER_ENGINE_ERROR_SPOOLER;
   }
   return RASTER_ENGINE_OK;
 }

@@ -43,7 +43,7 @@ class Engine_Job {
   Engine_Job_Settings settings_;
   Engine_Failure_Plan failures_;
   Pwg_Raster_Stream stream_;
-  std::vector<std::uint8_t> rgb_row_;
+  std::vector<std::uint8_t> white_row_;  // a band row of white, for the rows never sent
   bool page_open_ = false;
   bool page_begun_ = false;  // the page header is out; its width is fixed
   std::int32_t page_width_ = 0;

@@ -102,8 +102,12 @@ bool Image::setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel
     if (columns * rows > kMaxTilePositions) {
         return false;
     }
-    return m_tiles.reset(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
-                         static_cast<std::size_t>(edge) << m_rowShift);
+    if (!m_tiles.reset(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
+                       static_cast<std::size_t>(edge) << m_rowShift)) {
+        return false;
+    }
+    m_tiles.setBackgroundWord(backgroundWord());
+    return true;
 }
 
 Image::~Image()
@@ -132,6 +136,7 @@ void Image::clear()
     }
     m_tiles.freeAll();
     m_background = m_fillValue.value();
+    m_tiles.setBackgroundWord(backgroundWord());
     m_valid = true;
 }
 
@@ -148,7 +153,7 @@ std::unique_ptr<ImageContext> Image::createContext(std::int32_t accessMode, std:
 std::unique_ptr<RowProvider> Image::createRowProvider()
 {
     std::unique_ptr<RowProvider> provider(new (std::nothrow) RowProvider(this));
-    if (!provider || !attach(provider.get())) {
+    if (!provider || !provider->setUp() || !attach(provider.get())) {
         return nullptr;
     }
     return provider;
@@ -159,37 +164,61 @@ std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
     if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height) {
         return 0;
     }
-    const std::uint8_t* tile = m_tiles.tile(x >> m_edgeShift, y >> m_edgeShift);
-    if (tile == nullptr) {
+    const std::int32_t column = x >> m_edgeShift;
+    const std::int32_t row = y >> m_edgeShift;
+    if (!m_tiles.hasTile(column, row)) {
         return m_background;
     }
     const std::uint32_t dx = static_cast<std::uint32_t>(x) & ((1u << m_edgeShift) - 1);
     const std::uint32_t dy = static_cast<std::uint32_t>(y) & ((1u << m_edgeShift) - 1);
-    const std::uint8_t* rowStart = tile + (static_cast<std::size_t>(dy) << m_rowShift);
+    const std::size_t rowStart = static_cast<std::size_t>(dy) << m_rowShift;
+    // The byte that holds the pixel, read through the 32-bit word around it.
+    const auto byteAt = [&](std::size_t offset) {
+        const std::uint32_t word = m_tiles.word(column, row, offset & ~std::size_t{3});
+        std::uint8_t bytes[sizeof word];
+        std::memcpy(bytes, &word, sizeof word);
+        return bytes[offset & 3];
+    };
     switch (pixelType()) {
-    case PixelType::Bits1: return (rowStart[dx >> 3] >> (7 - (dx & 7))) & 1u;
-    case PixelType::Bits8: return rowStart[dx];
-    case PixelType::Bits32: {
-        std::uint32_t word;
-        std::memcpy(&word, rowStart + (dx << 2), sizeof word);
-        return word;
-    }
+    case PixelType::Bits1: return (byteAt(rowStart + (dx >> 3)) >> (7 - (dx & 7))) & 1u;
+    case PixelType::Bits8: return byteAt(rowStart + dx);
+    case PixelType::Bits32: return m_tiles.word(column, row, rowStart + (dx << 2));
     }
     return 0;
 }
 
 std::uint8_t* Image::writableTile(std::int32_t column, std::int32_t row)
 {
-    if (std::uint8_t* tile = m_tiles.tile(column, row)) {
+    if (std::uint8_t* tile = m_tiles.ownTile(column, row)) {
         return tile;
     }
-    std::uint8_t* tile = m_tiles.allocate(column, row);
+    const std::uint64_t compactions = m_tiles.compactions();
+    bool fresh = false;
+    std::uint8_t* tile = m_tiles.allocate(column, row, fresh);
     if (tile == nullptr) {
         m_valid = false;
         return nullptr;
     }
-    fillWithBackground(tile);
+    if (fresh) {
+        fillWithBackground(tile);
+    }
+    if (m_tiles.compactions() != compactions) {
+        // Tiles the writers may hold were dropped or shared: they look them up again.
+        for (ImageContext* context : m_contexts) {
+            context->forgetTile();
+        }
+    }
     return tile;
+}
+
+std::uint32_t Image::backgroundWord() const
+{
+    switch (pixelType()) {
+    case PixelType::Bits1: return m_background != 0 ? 0xFFFFFFFFu : 0u;
+    case PixelType::Bits8: return (m_background & 0xFFu) * 0x01010101u;
+    case PixelType::Bits32: return m_background;
+    }
+    return 0;
 }
 
 void Image::fillWithBackground(std::uint8_t* tile) const

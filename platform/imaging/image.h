@@ -21,10 +21,10 @@ class RowProvider;
 // and reads as the image's background: the zero pixel from creation on, the fill value after
 // each clear. Clearing frees every tile.
 //
-// The tile size value v sets the edge of the square tiles: 2^(v+1) pixels for 1-bit images,
-// 2^v for 8-bit and 2^(v-1) for 32-bit ones, so that a tile is about 2^(2v) bytes whatever
-// the pixel type (value 5: 64, 32 and 16 pixels; 512 bytes or 1 KiB). Values 3 to 8 are
-// accepted.
+// The tile size value v sets the edge of the square tiles: 2^(v+1) pixels for 1-bit images
+// and 2^v for 8-bit ones, a tile of about 2^(2v) bytes; 2^(v-2) for 32-bit ones, a tile of a
+// quarter of that, so that thin lines on a page in colour do not pay for wide tiles (value 5:
+// 64, 32 and 8 pixels; 512 bytes, 1 KiB and 256 bytes). Values 3 to 8 are accepted.
 //
 // Memory for a tile can run out in the middle of drawing. The write that needed the tile is
 // then dropped and the image reports itself invalid until the next clear, which brings every
@@ -73,9 +73,11 @@ public:
     // The pixel at (x, y) as a value of the pixel type; 0 outside the image.
     std::uint32_t pixelAt(std::int32_t x, std::int32_t y) const;
 
-    // What the tiles cost: tiles allocated so far and the size of each.
+    // What the tiles cost: tiles holding memory of their own, and the size of each.
     std::size_t tileCount() const { return m_tiles.tileCount(); }
     std::size_t tileBytes() const { return m_tiles.tileBytes(); }
+    // The memory all tiles take, packed and shared ones included.
+    std::size_t tileMemoryBytes() const { return m_tiles.tileMemoryBytes(); }
     std::int32_t tileEdge() const { return std::int32_t{1} << m_edgeShift; }
 
 private:
@@ -89,6 +91,8 @@ private:
     // null when memory runs out, in which case the image becomes invalid.
     std::uint8_t* writableTile(std::int32_t column, std::int32_t row);
     void fillWithBackground(std::uint8_t* tile) const;
+    // The 32-bit words a tile of background pixels is made of.
+    std::uint32_t backgroundWord() const;
     std::int32_t tileRowBytes() const { return std::int32_t{1} << m_rowShift; }
 
     bool attach(ImageContext* context);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/imaging/data_buffer.h"
 #include "platform/imaging/image.h"
@@ -12,6 +13,16 @@ RowProvider::RowProvider(Image* image)
     : m_image(image), m_height(image->size().height), m_rowBytes(image->rowBytes())
 {
     prepareBackground();
+}
+
+bool RowProvider::setUp()
+{
+    m_tileColumns = m_image->m_tiles.columns();
+    const auto columns = static_cast<std::size_t>(m_tileColumns);
+    m_tileRowTiles.reset(new (std::nothrow) const std::uint8_t*[columns]);
+    m_unpacked.reset(new (std::nothrow) std::uint8_t[columns * m_image->m_tiles.tileBytes()]);
+    m_runs.reset(new (std::nothrow) std::int32_t[columns + 1]);
+    return m_tileRowTiles != nullptr && m_unpacked != nullptr && m_runs != nullptr;
 }
 
 RowProvider::~RowProvider()
@@ -51,6 +62,62 @@ void RowProvider::prepareBackground()
     m_backgroundRowValue = value;
 }
 
+bool RowProvider::locateRow()
+{
+    const TileStore& tiles = m_image->m_tiles;
+    const std::int32_t tileRow = m_nextRow >> m_image->m_edgeShift;
+    if (!tiles.rowHasTiles(tileRow)) {
+        return false;
+    }
+    if (tileRow != m_tileRowLoaded || tiles.generation() != m_tilesGeneration) {
+        tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get());
+        m_tileRowLoaded = tileRow;
+        m_tilesGeneration = tiles.generation();
+        findRuns();
+    }
+    return true;
+}
+
+void RowProvider::findRuns()
+{
+    m_runCount = 0;
+    bool withTiles = false;
+    std::int32_t length = 0;
+    for (std::int32_t column = 0; column < m_tileColumns; ++column) {
+        if ((m_tileRowTiles[static_cast<std::size_t>(column)] != nullptr) != withTiles) {
+            m_runs[static_cast<std::size_t>(m_runCount++)] = length;
+            withTiles = !withTiles;
+            length = 0;
+        }
+        ++length;
+    }
+    m_runs[static_cast<std::size_t>(m_runCount++)] = length;
+}
+
+std::size_t RowProvider::rowOffset() const
+{
+    const std::int32_t edgeShift = m_image->m_edgeShift;
+    return static_cast<std::size_t>(m_nextRow & ((1 << edgeShift) - 1)) << m_image->m_rowShift;
+}
+
+bool RowProvider::nextRowView(RowView& view)
+{
+    if (rowsLeft() <= 0) {
+        return false;
+    }
+    view.blank = !locateRow();
+    view.tiles = view.blank ? nullptr : m_tileRowTiles.get();
+    view.offset = rowOffset();
+    view.tileCount = m_tileColumns;
+    view.tileEdge = m_image->tileEdge();
+    view.width = m_image->size().width;
+    view.background = m_image->m_background;
+    view.runs = view.blank ? nullptr : m_runs.get();
+    view.runCount = view.blank ? 0 : m_runCount;
+    ++m_nextRow;
+    return true;
+}
+
 bool RowProvider::nextRow(DataBuffer& buffer)
 {
     if (rowsLeft() <= 0) {
@@ -63,18 +130,14 @@ bool RowProvider::nextRow(DataBuffer& buffer)
     if (m_backgroundRowValue != m_image->m_background) {
         prepareBackground();  // the image was cleared to another fill value meanwhile
     }
-    const TileStore& tiles = m_image->m_tiles;
-    const std::int32_t edgeShift = m_image->m_edgeShift;
-    const std::int32_t tileRow = m_nextRow >> edgeShift;
-    const std::size_t rowInTile = static_cast<std::size_t>(m_nextRow & ((1 << edgeShift) - 1))
-                                  << m_image->m_rowShift;
+    const bool blank = !locateRow();
+    const std::size_t offset = rowOffset();
     const auto tileRowBytes = static_cast<std::size_t>(m_image->tileRowBytes());
-
     std::uint8_t* out = buffer.data();
     std::int32_t column = 0;
     for (std::size_t done = 0; done < rowBytes; done += tileRowBytes, ++column) {
-        const std::uint8_t* tile = tiles.tile(column, tileRow);
-        const std::uint8_t* from = tile != nullptr ? tile + rowInTile : m_backgroundRow.data();
+        const std::uint8_t* tile = blank ? nullptr : m_tileRowTiles[static_cast<std::size_t>(column)];
+        const std::uint8_t* from = tile != nullptr ? tile + offset : m_backgroundRow.data();
         std::memcpy(out + done, from, std::min(tileRowBytes, rowBytes - done));
     }
     ++m_nextRow;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/imaging/imaging_api.h"
 
@@ -10,6 +11,24 @@ namespace Imaging {
 
 class DataBuffer;
 class Image;
+
+// The next row of an image where it lies, without copying it: one pointer for each tile
+// column, to that tile (its part of the row starts `offset` bytes in), or null where the
+// tile was never written and the row reads as the background. Valid until the next read or
+// a change of the image.
+struct RowView {
+    const std::uint8_t* const* tiles = nullptr;  // tileCount entries; null when `blank`
+    std::size_t offset = 0;
+    std::int32_t tileCount = 0;
+    std::int32_t tileEdge = 0;      // pixels of a tile's part of the row (the last may be cut)
+    std::int32_t width = 0;         // pixels of the row
+    bool blank = false;             // no tile at all in the row: every pixel is the background
+    std::uint32_t background = 0;   // the background pixel as a value of the pixel type
+    // The tile columns in runs, alternately without and with tiles, the first without (it
+    // may be empty): runCount lengths that add up to tileCount; none when `blank`.
+    const std::int32_t* runs = nullptr;
+    std::int32_t runCount = 0;
+};
 
 // Reads an image row by row, from its top row down, assembling each row from the tiles it
 // crosses; untouched tiles contribute the background. Only one row is ever held, so the
@@ -30,6 +49,11 @@ public:
     // the row is not consumed then.
     bool nextRow(DataBuffer& buffer);
 
+    // Reads the next row as a view of its tiles (see RowView), for readers that take the
+    // row apart anyway. Answers false when no row is left or the image is gone; the row is
+    // not consumed then.
+    bool nextRowView(RowView& view);
+
 private:
     friend class Image;
 
@@ -37,8 +61,15 @@ private:
     static constexpr std::size_t kMaxTileRowBytes = 512;
 
     explicit RowProvider(Image* image);
+    // Allocates the row's tile table; false when memory runs out.
+    bool setUp();
     void detach();
     void prepareBackground();
+    // Looks up the tiles of row m_nextRow's tile row (once for all its rows, while the image
+    // allocates no tile); false when that tile row is blank.
+    bool locateRow();
+    std::size_t rowOffset() const;
+    void findRuns();
 
     Image* m_image;
     std::int32_t m_nextRow = 0;
@@ -47,6 +78,14 @@ private:
     // One tile row of background pixels, and the background value it was made for.
     std::array<std::uint8_t, kMaxTileRowBytes> m_backgroundRow{};
     std::uint32_t m_backgroundRowValue = 0;
+    // The tiles of the tile row last looked up, and the state of the image's tiles then.
+    std::unique_ptr<const std::uint8_t*[]> m_tileRowTiles;
+    std::unique_ptr<std::uint8_t[]> m_unpacked;  // the packed tiles of that tile row, unpacked
+    std::unique_ptr<std::int32_t[]> m_runs;      // its runs of columns without and with tiles
+    std::int32_t m_runCount = 0;
+    std::int32_t m_tileColumns = 0;
+    std::int32_t m_tileRowLoaded = -1;
+    std::uint64_t m_tilesGeneration = 0;
 };
 
 }  // namespace Imaging

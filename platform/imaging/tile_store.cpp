@@ -62,29 +62,213 @@ void failTileAllocationAfter(int k)
 bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes)
 {
     freeAll();
-    m_directory.reset();
+    m_blocks.reset();
+    m_rowTileCounts.reset();
     m_columns = 0;
     m_rows = 0;
+    m_blockColumns = 0;
+    m_blockRows = 0;
     if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes) {
         return false;
     }
-    const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-    m_directory.reset(static_cast<std::uint8_t**>(std::calloc(positions, sizeof(std::uint8_t*))));
-    if (!m_directory) {
+    const std::int32_t blockColumns = (columns + kBlockEdge - 1) >> kBlockShift;
+    const std::int32_t blockRows = (rows + kBlockEdge - 1) >> kBlockShift;
+    const std::size_t blocks = static_cast<std::size_t>(blockColumns) * static_cast<std::size_t>(blockRows);
+    m_blocks.reset(static_cast<std::uint8_t***>(std::calloc(blocks, sizeof(std::uint8_t**))));
+    m_rowTileCounts.reset(static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(rows), sizeof(std::int32_t))));
+    if (!m_blocks || !m_rowTileCounts) {
+        m_blocks.reset();
+        m_rowTileCounts.reset();
+        return false;
+    }
+    m_recent.reset(new (std::nothrow) RecentTile[kRecentTiles]);
+    m_wordIndices.reset(new (std::nothrow) std::uint8_t[tileBytes / sizeof(std::uint32_t) + 1]);
+    if (!m_recent || !m_wordIndices) {
+        m_blocks.reset();
+        m_rowTileCounts.reset();
         return false;
     }
     m_tileBytes = tileBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
+    // The values, then the indices; a multiple of 4 bytes, which leaves the two lowest
+    // address bits free for the directory's marks.
+    const std::size_t words = tileBytes / sizeof(std::uint32_t);
+    const struct {
+        std::size_t values;
+        std::uint32_t bits;
+    } forms[] = {{4, 2}, {16, 4}};
+    for (std::size_t f = 0; f < 2; ++f) {
+        m_forms[f].values = forms[f].values;
+        m_forms[f].bits = forms[f].bits;
+        const std::size_t bytes = forms[f].values * sizeof(std::uint32_t) + (words * forms[f].bits + 7) / 8;
+        m_forms[f].bytes = (bytes + 3) & ~std::size_t{3};
+    }
     // Room for every chunk the image can ever need, so that adding one never reallocates.
+    const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     try {
         m_chunks.reserve((positions + m_tilesPerChunk - 1) / m_tilesPerChunk);
+        m_shared.reserve(kMaxSharedTiles);
     } catch (const std::bad_alloc&) {
-        m_directory.reset();
+        m_blocks.reset();
+        m_rowTileCounts.reset();
         return false;
     }
     m_columns = columns;
     m_rows = rows;
+    m_blockColumns = blockColumns;
+    m_blockRows = blockRows;
     return true;
+}
+
+void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked) const
+{
+    const std::size_t firstBlock = static_cast<std::size_t>(row >> kBlockShift) * static_cast<std::size_t>(m_blockColumns);
+    const std::size_t firstSlot = static_cast<std::size_t>(row & (kBlockEdge - 1)) << kBlockShift;
+    for (std::int32_t blockColumn = 0; blockColumn < m_blockColumns; ++blockColumn) {
+        const std::int32_t column = blockColumn << kBlockShift;
+        const auto count = static_cast<std::size_t>(std::min(kBlockEdge, m_columns - column));
+        std::uint8_t* const* block = m_blocks.get()[firstBlock + static_cast<std::size_t>(blockColumn)];
+        if (block == nullptr) {
+            std::fill_n(tiles + column, count, nullptr);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = static_cast<std::size_t>(column) + i;
+            std::uint8_t* entry = block[firstSlot + i];
+            if (isPacked(entry)) {
+                std::uint8_t* out = unpacked + at * m_tileBytes;
+                unpack(entry, out);
+                tiles[at] = out;
+            } else {
+                tiles[at] = untagged(entry);
+            }
+        }
+    }
+}
+
+std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t offset) const
+{
+    const std::uint8_t* entry = this->entry(column, row);
+    const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
+    std::uint32_t value;
+    if (isPacked(entry)) {
+        const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
+        const std::size_t bit = offset / sizeof value * form.bits;
+        const std::uint8_t* indices = memory + form.values * sizeof value;
+        const std::size_t index = (indices[bit / 8] >> (bit % 8)) & ((1u << form.bits) - 1);
+        std::memcpy(&value, memory + index * sizeof value, sizeof value);
+    } else {
+        std::memcpy(&value, memory + offset, sizeof value);
+    }
+    return value;
+}
+
+void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
+{
+    const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
+    if (!isPacked(entry)) {
+        std::memcpy(out, memory, m_tileBytes);
+        return;
+    }
+    const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
+    std::uint32_t values[kMaxPackedValues];
+    std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
+    const std::uint8_t* indices = memory + form.values * sizeof(std::uint32_t);
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    const std::uint32_t mask = (1u << form.bits) - 1;
+    for (std::size_t i = 0; i < words; ++i) {
+        const std::size_t bit = i * form.bits;
+        const std::uint32_t value = values[(indices[bit / 8] >> (bit % 8)) & mask];
+        std::memcpy(out + i * sizeof value, &value, sizeof value);
+    }
+}
+
+std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
+{
+    // Rows of a tile mostly repeat the row above (enlarged images, vertical edges): a stretch
+    // of 32 bytes like the one before takes its indices as they are.
+    constexpr std::size_t kStretchWords = 8;
+    constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    std::size_t count = 0;
+    std::size_t last = 0;  // neighbours mostly repeat: the value last seen is tried first
+    for (std::size_t i = 0; i < words; ++i) {
+        if (i >= kStretchWords && i % kStretchWords == 0 && i + kStretchWords <= words &&
+            std::memcmp(tile + i * sizeof(std::uint32_t), tile + (i - kStretchWords) * sizeof(std::uint32_t),
+                        kStretchBytes) == 0) {
+            std::copy_n(indices + i - kStretchWords, kStretchWords, indices + i);
+            i += kStretchWords - 1;
+            continue;
+        }
+        std::uint32_t word;
+        std::memcpy(&word, tile + i * sizeof word, sizeof word);
+        if (count == 0 || values[last] != word) {
+            std::size_t k = 0;
+            while (k < count && values[k] != word) {
+                ++k;
+            }
+            if (k == count) {
+                if (count == kMaxPackedValues) {
+                    return 0;
+                }
+                values[count++] = word;
+            }
+            last = k;
+        }
+        indices[i] = static_cast<std::uint8_t>(last);
+    }
+    return count;
+}
+
+void TileStore::pack(const PackedForm& form, const std::uint32_t* values, std::size_t count,
+                     const std::uint8_t* indices, std::uint8_t* packed) const
+{
+    std::memset(packed, 0, form.values * sizeof(std::uint32_t));
+    std::memcpy(packed, values, count * sizeof(std::uint32_t));
+    std::uint8_t* out = packed + form.values * sizeof(std::uint32_t);
+    // Tiles hold a multiple of four words: whole bytes of indices.
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    if (form.bits == 2) {
+        for (std::size_t i = 0; i < words; i += 4) {
+            out[i / 4] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 2 | indices[i + 2] << 4 | indices[i + 3] << 6);
+        }
+    } else {
+        for (std::size_t i = 0; i < words; i += 2) {
+            out[i / 2] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 4);
+        }
+    }
+}
+
+std::uint8_t* TileStore::takePackedMemory(PackedForm& form)
+{
+    if (form.free != nullptr) {
+        std::uint8_t* packed = form.free;
+        std::memcpy(&form.free, packed, sizeof form.free);
+        return packed;
+    }
+    if (form.left == 0) {
+        std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+        if (!chunk) {
+            return nullptr;
+        }
+        try {
+            form.chunks.push_back(std::move(chunk));
+        } catch (const std::bad_alloc&) {
+            return nullptr;  // the chunk goes back with `chunk`
+        }
+        form.next = form.chunks.back().get();
+        form.left = kChunkBytes / form.bytes;
+    }
+    std::uint8_t* packed = form.next;
+    form.next += form.bytes;
+    --form.left;
+    return packed;
+}
+
+void TileStore::freePackedMemory(PackedForm& form, std::uint8_t* packed)
+{
+    std::memcpy(packed, &form.free, sizeof form.free);
+    form.free = packed;
 }
 
 void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
@@ -104,10 +288,13 @@ bool TileStore::startChunk()
     return true;
 }
 
-std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
+std::uint8_t* TileStore::takeTileMemory()
 {
-    if (tileAllocationForcedToFail()) {
-        return nullptr;
+    if (m_freeTiles != nullptr) {
+        std::uint8_t* tile = m_freeTiles;
+        std::memcpy(&m_freeTiles, tile, sizeof m_freeTiles);
+        std::memset(tile, 0, m_tileBytes);
+        return tile;
     }
     if (m_tilesLeftInChunk == 0 && !startChunk()) {
         return nullptr;
@@ -115,19 +302,145 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row)
     std::uint8_t* tile = m_nextTile;
     m_nextTile += m_tileBytes;
     --m_tilesLeftInChunk;
-    ++m_tileCount;
-    m_directory.get()[indexOf(column, row)] = tile;
     return tile;
+}
+
+std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& fresh)
+{
+    if (tileAllocationForcedToFail()) {
+        return nullptr;
+    }
+    std::uint8_t**& block = m_blocks.get()[blockIndexOf(column, row)];
+    if (block == nullptr) {
+        block = static_cast<std::uint8_t**>(std::calloc(kBlockSlots, sizeof(std::uint8_t*)));
+        if (block == nullptr) {
+            return nullptr;
+        }
+        ++m_blocksInUse;
+    }
+    if (m_recentCount == kRecentTiles) {
+        compact();
+    }
+    std::uint8_t* tile = takeTileMemory();
+    if (tile == nullptr) {
+        return nullptr;
+    }
+    std::uint8_t*& position = slot(column, row);
+    fresh = position == nullptr;
+    if (fresh) {
+        ++m_rowTileCounts.get()[row];
+    } else {
+        unpack(position, tile);
+        if (isPacked(position)) {
+            PackedForm& form = m_forms[markOf(position) - kPackedMark];
+            freePackedMemory(form, untagged(position));
+            --form.count;
+        }
+    }
+    position = tile;
+    ++m_tileCount;
+    ++m_generation;
+    m_recent[m_recentCount++] = RecentTile{tile, column, row};
+    return tile;
+}
+
+// The shared tile of a word, made on first use; null when there are too many or memory runs out.
+std::uint8_t* TileStore::sharedTile(std::uint32_t word)
+{
+    for (const SharedTile& shared : m_shared) {
+        if (shared.word == word) {
+            return shared.tile.get();
+        }
+    }
+    if (m_shared.size() == kMaxSharedTiles) {
+        return nullptr;
+    }
+    std::unique_ptr<std::uint8_t[]> tile(new (std::nothrow) std::uint8_t[m_tileBytes]);
+    if (!tile) {
+        return nullptr;
+    }
+    for (std::size_t offset = 0; offset < m_tileBytes; offset += sizeof word) {
+        std::memcpy(tile.get() + offset, &word, sizeof word);
+    }
+    m_shared.push_back(SharedTile{word, std::move(tile)});  // capacity reserved in reset()
+    return m_shared.back().tile.get();
+}
+
+void TileStore::compact()
+{
+    const std::size_t examined = std::min(m_recentCount, kCompactionBatch);
+    for (std::size_t i = 0; i < examined; ++i) {
+        const RecentTile& recent = m_recent[i];
+        std::uint32_t values[kMaxPackedValues];
+        const std::size_t count = valuesOf(recent.tile, values, m_wordIndices.get());
+        if (count == 0) {
+            continue;
+        }
+        std::uint8_t*& position = slot(recent.column, recent.row);
+        if (count == 1 && values[0] == m_backgroundWord) {
+            position = nullptr;
+            --m_rowTileCounts.get()[recent.row];
+        } else if (count == 1) {
+            std::uint8_t* shared = sharedTile(values[0]);
+            if (shared == nullptr) {
+                continue;
+            }
+            position = marked(shared, kSharedMark);
+        } else {
+            const std::size_t f = count <= m_forms[0].values ? 0 : 1;
+            PackedForm& form = m_forms[f];
+            if (form.bytes >= m_tileBytes / 2) {
+                continue;  // tiles too small to gain from packing
+            }
+            std::uint8_t* packed = takePackedMemory(form);
+            if (packed == nullptr) {
+                continue;
+            }
+            pack(form, values, count, m_wordIndices.get(), packed);
+            position = marked(packed, kPackedMark + f);
+            ++form.count;
+        }
+        std::memcpy(recent.tile, &m_freeTiles, sizeof m_freeTiles);
+        m_freeTiles = recent.tile;
+        --m_tileCount;
+    }
+    // The later batch waits for the next time.
+    std::copy(m_recent.get() + examined, m_recent.get() + m_recentCount, m_recent.get());
+    m_recentCount -= examined;
+    ++m_generation;
+    ++m_compactions;
+}
+
+void TileStore::freeBlocks()
+{
+    if (m_blocksInUse == 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < blockCount(); ++i) {
+        std::free(m_blocks.get()[i]);
+        m_blocks.get()[i] = nullptr;
+    }
+    m_blocksInUse = 0;
 }
 
 void TileStore::freeAll()
 {
-    if (m_tileCount == 0 && m_chunks.empty()) {
-        return;  // nothing to forget: leave the untouched directory pages unmapped
+    if (m_tileCount == 0 && m_chunks.empty() && m_blocksInUse == 0) {
+        return;  // nothing to forget
     }
-    std::fill_n(m_directory.get(), static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_rows),
-                nullptr);
+    ++m_generation;
+    freeBlocks();
+    std::fill_n(m_rowTileCounts.get(), static_cast<std::size_t>(m_rows), 0);
     m_chunks.clear();
+    m_freeTiles = nullptr;
+    for (PackedForm& form : m_forms) {
+        form.chunks.clear();
+        form.next = nullptr;
+        form.left = 0;
+        form.free = nullptr;
+        form.count = 0;
+    }
+    m_recentCount = 0;
     m_nextTile = nullptr;
     m_tilesLeftInChunk = 0;
     m_tileCount = 0;

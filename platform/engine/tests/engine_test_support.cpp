@@ -182,4 +182,30 @@ std::vector<Decoded_Page> decode_pwg(const std::string& bytes) {
   return pages;
 }
 
+namespace {
+ssize_t append_bytes(void* context, unsigned char* data, std::size_t length) {
+  static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), length);
+  return static_cast<ssize_t>(length);
+}
+}  // namespace
+
+std::string encode_pwg_with_libcups(const std::vector<Decoded_Page>& pages) {
+  std::string bytes;
+  cups_raster_t* raster = cupsRasterOpenIO(&append_bytes, &bytes, CUPS_RASTER_WRITE_PWG);
+  if (raster == nullptr) {
+    ADD_FAILURE() << "libcups opens no stream";
+    return bytes;
+  }
+  for (const Decoded_Page& page : pages) {
+    cups_page_header2_t header = page.header;
+    EXPECT_TRUE(cupsRasterWriteHeader2(raster, &header));
+    for (const auto& row : page.rows) {
+      std::vector<std::uint8_t> pixels = row;
+      EXPECT_EQ(cupsRasterWritePixels(raster, pixels.data(), static_cast<unsigned>(pixels.size())), pixels.size());
+    }
+  }
+  cupsRasterClose(raster);
+  return bytes;
+}
+
 }  // namespace engine_test

@@ -90,4 +90,7 @@ struct Decoded_Page {
 // Decodes a whole PWG Raster stream; a malformed stream fails the test.
 std::vector<Decoded_Page> decode_pwg(const std::string& bytes);
 
+// The stream libcups writes for these pages, row by row.
+std::string encode_pwg_with_libcups(const std::vector<Decoded_Page>& pages);
+
 }  // namespace engine_test

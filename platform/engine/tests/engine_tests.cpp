@@ -159,6 +159,97 @@ TEST_F(Engine_Test, ResetJobAndDestroyJobCompleteAnOpenPage) {
   EXPECT_EQ(pages[1].rows[3], white_row(WIDTH));
 }
 
+// Most rows of a drawing repeat the one before them, within a band and across bands; a
+// page of a job starts afresh. Each row must still come back as it was sent, odd widths
+// (a last pixel on its own) included.
+TEST_F(Engine_Test, RepeatedRowsComeBackAsSentWithinAndAcrossBandsAndPages) {
+  constexpr std::int32_t WIDTH = 7, HEIGHT = 5;
+  const auto colour_row = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> row;
+    for (std::int32_t x = 0; x < WIDTH; ++x) row.insert(row.end(), {r, static_cast<std::uint8_t>(g + x), b});
+    return row;
+  };
+  const std::vector<std::uint8_t> a = colour_row(10, 20, 30), b = colour_row(200, 100, 0);
+  // Page rows of the two pages, sent in bands of two and a last one of one.
+  const std::vector<std::vector<std::uint8_t>> pages_sent[] = {{a, a, a, b, b}, {b, b, a, a, b}};
+  Job_Records records(WIDTH, HEIGHT);
+  ASSERT_EQ(start_job(records), RASTER_ENGINE_OK);
+  for (const auto& rows : pages_sent) {
+    ASSERT_EQ(engine.init_page(job, &records.page), RASTER_ENGINE_OK);
+    for (std::int32_t first = 0; first < HEIGHT; first += 2) {
+      const std::int32_t count = std::min(2, HEIGHT - first);
+      Band band(WIDTH, first, count);
+      for (std::int32_t row = 0; row < count; ++row)
+        for (std::int32_t x = 0; x < WIDTH; ++x)
+          for (int c = 0; c < 3; ++c)
+            band.pixels[static_cast<std::size_t>((row * WIDTH + x) * 4 + c)] = rows[first + row][x * 3 + c];
+      ASSERT_EQ(send_band(engine, job, band), RASTER_ENGINE_OK);
+    }
+    ASSERT_EQ(engine.terminate_page(job), RASTER_ENGINE_OK);
+  }
+  ASSERT_EQ(destroy_job(), RASTER_ENGINE_OK);
+
+  const auto pages = decode_pwg(output());
+  ASSERT_EQ(pages.size(), 2u);
+  for (std::size_t page = 0; page < 2; ++page) {
+    ASSERT_EQ(pages[page].rows.size(), std::size_t{HEIGHT});
+    for (std::int32_t row = 0; row < HEIGHT; ++row)
+      EXPECT_EQ(pages[page].rows[row], pages_sent[page][row]) << "page " << page << " row " << row;
+  }
+}
+
+// The engine compresses the rows itself; its stream must be the one libcups writes for the
+// same pages, byte for byte: runs of 2, 127 to 130 equal pixels, lone pixels before runs and
+// at the row's end, unlike pixels by the hundred up to the row's end, 255 to 257 equal rows,
+// rows that differ only in the unused fourth byte, and noise.
+TEST_F(Engine_Test, CompressedStreamIsTheOneLibcupsWritesForTheSamePages) {
+  constexpr std::int32_t WIDTH = 301;
+  std::vector<std::vector<std::uint8_t>> rows;  // band rows, R, G, B, 0
+  const auto add = [&rows](const std::vector<std::uint32_t>& colours, int times) {
+    std::vector<std::uint8_t> row;
+    for (const std::uint32_t c : colours)
+      row.insert(row.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                             static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 24)});
+    for (int i = 0; i < times; ++i) rows.push_back(row);
+  };
+  std::uint32_t noise = 4850;
+  const auto next_noise = [&noise] { return (noise = noise * 1664525u + 1013904223u) >> 8; };
+  const auto pattern = [&](auto colour_of) {
+    std::vector<std::uint32_t> colours(WIDTH);
+    for (std::int32_t x = 0; x < WIDTH; ++x) colours[x] = colour_of(x);
+    return colours;
+  };
+  add(pattern([](int) { return 0xFFFFFFu; }), 255);
+  add(pattern([](int x) { return x < 2 ? 1u : x < 129 ? 2u : x < 258 ? 3u : x < 300 ? 4u : 5u; }), 256);
+  add(pattern([](int x) { return x < 130 ? 6u : x < 132 ? 7u : static_cast<std::uint32_t>(x); }), 257);
+  add(pattern([](int x) { return static_cast<std::uint32_t>(x / 2 * 3 + (x % 4 == 3)); }), 1);
+  add(pattern([](int x) { return x % 3 == 2 ? 9u : static_cast<std::uint32_t>(x / 3); }), 2);
+  add(pattern([&](int) { return next_noise() % 3; }), 1);
+  add(pattern([&](int) { return next_noise(); }), 3);
+  add(pattern([](int x) { return x == WIDTH - 1 ? 1u : 0u; }), 1);
+  add(pattern([](int x) { return x < WIDTH - 129 ? 0u : static_cast<std::uint32_t>(x); }), 1);  // 128 unlike, 1 alone
+  add(pattern([](int x) { return static_cast<std::uint32_t>(x) | 0xAB000000u; }), 1);  // the fourth byte set
+  add(pattern([](int x) { return static_cast<std::uint32_t>(x); }), 1);
+  const auto height = static_cast<std::int32_t>(rows.size()) + 3;  // the last rows left white
+
+  Job_Records records(WIDTH, height);
+  start_job_and_page(records);
+  for (std::int32_t first = 0; first < height - 3; first += 2) {
+    const std::int32_t count = std::min(2, height - 3 - first);
+    Band band(WIDTH, first, count);
+    for (std::int32_t row = 0; row < count; ++row)
+      std::copy(rows[first + row].begin(), rows[first + row].end(), band.pixels.begin() + row * WIDTH * 4);
+    ASSERT_EQ(send_band(engine, job, band), RASTER_ENGINE_OK);
+  }
+  ASSERT_EQ(engine.terminate_page(job), RASTER_ENGINE_OK);
+  ASSERT_EQ(destroy_job(), RASTER_ENGINE_OK);
+
+  const auto pages = decode_pwg(output());
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].rows.size(), static_cast<std::size_t>(height));
+  EXPECT_EQ(output(), encode_pwg_with_libcups(pages));
+}
+
 // ---- Failure injection ----
 
 struct Injected_Failure_Case {

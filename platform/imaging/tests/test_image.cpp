@@ -106,6 +106,28 @@ TEST(ImageTiles, AreAllocatedOnFirstWriteOnly)
     EXPECT_EQ(canvas.image->pixelAt(500, 500), 0u);  // an untouched tile
 }
 
+// The edges and sizes the header promises for the host's tile size value 5.
+TEST(ImageTiles, EdgeAndSizeAtTheHostsTileSizeValue)
+{
+    struct Case {
+        PixelType type;
+        std::int32_t edge;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {PixelType::Bits1, 64, 512},
+        {PixelType::Bits8, 32, 1024},
+        {PixelType::Bits32, 8, 256},
+    };
+    for (const Case& c : cases) {
+        const auto image = makeImage(c.type, 300, 300);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->tileSizeValue(), 5);
+        EXPECT_EQ(image->tileEdge(), c.edge) << "type " << static_cast<int>(c.type);
+        EXPECT_EQ(image->tileBytes(), c.bytes) << "type " << static_cast<int>(c.type);
+    }
+}
+
 TEST(ImageTiles, WritesOutsideTheImageOrOfAnotherWidthAreDropped)
 {
     Canvas canvas(PixelType::Bits32, 20, 20);  // tiles of 8: the third column and row are partial

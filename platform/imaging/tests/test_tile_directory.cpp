@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/imaging/tests/image_test_support.h"
+
+using Imaging::PixelType;
+using imaging_test::makeImage;
+using imaging_test::readAllRows;
+using imaging_test::wordAt;
+
+namespace {
+
+// A 32-bit image with its write access and, beside it, what every pixel must read.
+struct Page {
+    Page(std::int32_t width, std::int32_t height)
+        : width(width), height(height), image(makeImage(PixelType::Bits32, width, height)),
+          access(image ? image->createContext(1, 4) : nullptr),
+          expected(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u)
+    {
+    }
+    void put(std::int32_t x, std::int32_t y, std::uint32_t value)
+    {
+        access->put32(x, y, value);
+        expected[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = value;
+    }
+    void fillRow(std::int32_t y, std::uint32_t value)
+    {
+        const std::vector<std::uint32_t> row(static_cast<std::size_t>(width), value);
+        access->putRow(y, 0, width, row.data());
+        std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(y) * width, width, value);
+    }
+    // Every pixel through pixelAt and through the row provider; the first difference.
+    void expectAsWritten() const
+    {
+        const auto rows = readAllRows(*image);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(height));
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::uint32_t want = expected[static_cast<std::size_t>(y) * width + x];
+                ASSERT_EQ(image->pixelAt(x, y), want) << "pixelAt " << x << ", " << y;
+                ASSERT_EQ(wordAt(rows[static_cast<std::size_t>(y)], static_cast<std::size_t>(x)), want)
+                    << "row provider " << x << ", " << y;
+            }
+        }
+    }
+
+    std::int32_t width;
+    std::int32_t height;
+    std::unique_ptr<Imaging::Image> image;
+    std::unique_ptr<Imaging::ImageContext> access;
+    std::vector<std::uint32_t> expected;
+};
+
+}  // namespace
+
+// The directory holds blocks of 32 x 32 tiles (256 x 256 pixels of 32 bits): pixels on both
+// sides of block borders, in the last partial block and in corners land where written.
+TEST(TileDirectory, PixelsOnBothSidesOfBlockBordersLandWhereWritten)
+{
+    Page page(600, 530);
+    ASSERT_TRUE(page.access);
+    const struct {
+        std::int32_t x, y;
+    } points[] = {{0, 0},     {255, 0},   {256, 0},   {255, 255}, {256, 256}, {257, 255}, {511, 300},
+                  {512, 300}, {599, 0},   {0, 529},   {599, 529}, {300, 511}, {300, 512}, {256, 529}};
+    std::uint32_t value = 0x01020304;
+    for (const auto& p : points) {
+        page.put(p.x, p.y, value);
+        value += 0x01010101;
+    }
+    page.expectAsWritten();
+}
+
+// Filled areas give thousands of tiles of one value: they are shared or, when they hold
+// only the background, dropped, and everything still reads as written. Writes into a
+// shared tile change that position only, and a writer whose remembered tile was shared or
+// dropped meanwhile writes where it should.
+TEST(TileDirectory, TilesOfOneValueAreSharedOrDroppedAndStillReadAsWritten)
+{
+    Page page(1024, 2048);  // 128 x 256 tiles
+    ASSERT_TRUE(page.access);
+    for (std::int32_t y = 0; y < 8; ++y) {
+        for (std::int32_t x = 16; x < 24; ++x) {
+            page.put(x, y, 0x00ABCDEF);  // one tile of one value, which the writer remembers
+        }
+    }
+    for (std::int32_t y = 16; y < 2048; ++y) {
+        page.fillRow(y, y < 1024 ? 0xFF0000FFu : 0u);  // red, then background written out
+    }
+    const std::size_t tilesWritten = 128 * 254;
+    EXPECT_LT(page.image->tileCount(), tilesWritten / 3) << "filled tiles still hold memory of their own";
+    page.expectAsWritten();
+
+    page.put(17, 5, 0x00123456);     // the remembered tile, shared meanwhile
+    page.put(700, 100, 0x00FEDCBA);  // into a tile that shares the red
+    page.put(9, 300, 0x00777777);    // where background tiles were dropped
+    page.expectAsWritten();
+    for (std::int32_t y = 16; y < 40; ++y) {
+        page.fillRow(y, 0x00FF00FFu);  // more tiles: their memory comes back from the free ones
+    }
+    page.put(18, 5, 0x00010203);
+    page.expectAsWritten();
+}
+
+// Only tiles of the image's own background are dropped; tiles of any other single value,
+// zero included, are kept.
+TEST(TileDirectory, OnlyTilesOfTheBackgroundAreDropped)
+{
+    constexpr std::int32_t width = 2048, height = 12288;  // 64 x 384 tiles of 32 x 32 bytes
+    auto image = makeImage(PixelType::Bits8, width, height, 7);
+    ASSERT_TRUE(image);
+    auto access = image->createContext(1, 4);
+    ASSERT_TRUE(access);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::vector<std::uint8_t> row(width, y < 6144 ? 0 : 7);
+        access->putRow(y, 0, width, row.data());
+    }
+    EXPECT_LT(image->tileCount(), 64u * 384u / 2);
+    const auto rows = readAllRows(*image);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; y += 31) {
+        for (std::int32_t x = 0; x < width; x += 33) {
+            const std::uint32_t want = y < 6144 ? 0 : 7;
+            ASSERT_EQ(image->pixelAt(x, y), want) << x << ", " << y;
+            ASSERT_EQ(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], want) << x << ", " << y;
+        }
+    }
+}
+
+// Edges and enlarged images give tiles of two to sixteen values: they are kept packed, and
+// read back, written into and read again as if they were whole; tiles of more values stay
+// whole.
+TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
+{
+    Page page(1024, 2048);
+    ASSERT_TRUE(page.access);
+    std::vector<std::uint32_t> row(1024);
+    for (std::int32_t y = 0; y < 2048; ++y) {
+        for (std::int32_t x = 0; x < 1024; ++x) {
+            // Above, bands of 3 x 5 pixels in four colours (at most four in a tile); below,
+            // blocks of 3 x 2 in twelve (at most seven in a tile); the last columns change
+            // at every pixel.
+            const std::uint32_t colour = y < 1024 ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
+                                                 : 0x01000307u * static_cast<std::uint32_t>((x / 3 + y / 2) % 12 + 1);
+            row[static_cast<std::size_t>(x)] = x < 960 ? colour : static_cast<std::uint32_t>(x * 7 + y);
+        }
+        page.access->putRow(y, 0, 1024, row.data());
+        std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 1024);
+    }
+    EXPECT_LT(page.image->tileCount(), 128u * 256u / 3) << "tiles of a few values still hold a whole tile";
+    EXPECT_LT(page.image->tileMemoryBytes(), 128u * 256u * 256u / 2);
+    EXPECT_GT(page.image->tileMemoryBytes(), 128u * 256u * 32u) << "packed tiles count for their memory";
+    page.expectAsWritten();
+    page.put(100, 100, 0x00ABCDEFu);  // into tiles packed in each form
+    page.put(100, 1500, 0x00ABCDEFu);
+    page.put(1000, 1000, 0x00FEDCBAu);  // into a whole one
+    page.expectAsWritten();
+}
+
+// A clear forgets every tile, shared ones included.
+TEST(TileDirectory, ClearForgetsSharedTiles)
+{
+    Page page(1024, 256);
+    ASSERT_TRUE(page.access);
+    for (std::int32_t y = 0; y < 256; ++y) {
+        page.fillRow(y, 0x00C8C8C8u);
+    }
+    page.image->clear();
+    std::fill(page.expected.begin(), page.expected.end(), 0u);
+    EXPECT_EQ(page.image->tileCount(), 0u);
+    page.put(1000, 200, 5);
+    page.expectAsWritten();
+}
+
+// The view of a row shows the tiles where they lie, marks rows without any tile blank, and
+// sees tiles made between two reads.
+TEST(RowView, ShowsTilesWhereTheyLieAndBlankRows)
+{
+    Page page(20, 24);  // tiles of 8: three columns, the last of 4 pixels
+    ASSERT_TRUE(page.access);
+    page.put(9, 1, 0x00112233);
+    auto rows = page.image->createRowProvider();
+    ASSERT_TRUE(rows);
+    Imaging::RowView view;
+
+    ASSERT_TRUE(rows->nextRowView(view));  // row 0: its tile row holds one tile
+    EXPECT_FALSE(view.blank);
+    EXPECT_EQ(view.tileCount, 3);
+    EXPECT_EQ(view.tileEdge, 8);
+    EXPECT_EQ(view.width, 20);
+    EXPECT_EQ(view.tiles[0], nullptr);
+    ASSERT_NE(view.tiles[1], nullptr);
+    EXPECT_EQ(view.tiles[2], nullptr);
+    ASSERT_EQ(view.runCount, 3);  // none, one, none
+    EXPECT_EQ(std::vector<std::int32_t>(view.runs, view.runs + 3), (std::vector<std::int32_t>{1, 1, 1}));
+    ASSERT_TRUE(rows->nextRowView(view));  // row 1
+    std::uint32_t word;
+    std::memcpy(&word, view.tiles[1] + view.offset + 4, sizeof word);
+    EXPECT_EQ(word, 0x00112233u);
+
+    page.put(2, 2, 0x00998877);            // a tile made in the tile row being read
+    ASSERT_TRUE(rows->nextRowView(view));  // row 2
+    ASSERT_NE(view.tiles[0], nullptr);
+    std::memcpy(&word, view.tiles[0] + view.offset + 2 * 4, sizeof word);
+    EXPECT_EQ(word, 0x00998877u);
+    ASSERT_EQ(view.runCount, 3);  // an empty run without tiles first
+    EXPECT_EQ(std::vector<std::int32_t>(view.runs, view.runs + 3), (std::vector<std::int32_t>{0, 2, 1}));
+    for (std::int32_t y = 3; y < 8; ++y) {
+        ASSERT_TRUE(rows->nextRowView(view));
+    }
+    ASSERT_TRUE(rows->nextRowView(view));  // row 8: nothing in its tile row
+    EXPECT_TRUE(view.blank);
+    EXPECT_EQ(view.runCount, 0);
+    EXPECT_EQ(view.background, 0u);
+    page.put(19, 9, 0x00445566);           // a tile made between two reads
+    ASSERT_TRUE(rows->nextRowView(view));  // row 9
+    ASSERT_FALSE(view.blank);
+    ASSERT_NE(view.tiles[2], nullptr);
+    std::memcpy(&word, view.tiles[2] + view.offset + 3 * 4, sizeof word);
+    EXPECT_EQ(word, 0x00445566u);
+
+    while (rows->rowsLeft() > 0) {
+        ASSERT_TRUE(rows->nextRowView(view));
+    }
+    EXPECT_FALSE(rows->nextRowView(view));
+}
