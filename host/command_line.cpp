@@ -36,6 +36,26 @@ const std::string& Argument_Reader::value_of(const std::string& option) {
     return take();
 }
 
+void expect_no_arguments(const std::string& command, const std::vector<std::string>& arguments) {
+    Argument_Reader reader(arguments);
+    if (reader.at_option())
+        refuse_option(command, reader.take());
+    if (!reader.done())
+        throw Usage_Error(command + " takes no arguments");
+}
+
+std::vector<std::string> read_arguments(const std::vector<std::string>& arguments, const Option_Taker& take_option) {
+    std::vector<std::string> operands;
+    Argument_Reader reader(arguments);
+    while (!reader.done()) {
+        if (reader.at_option())
+            take_option(reader.take(), reader);
+        else
+            operands.push_back(reader.take());
+    }
+    return operands;
+}
+
 void refuse_option(const std::string& command, const std::string& option) {
     if (option == "--driver" || option == "--language")
         throw Usage_Error(option + " is an option of plothost itself: give it before the command");

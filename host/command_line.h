@@ -4,6 +4,7 @@
 // arguments. Every command has its own usage text (`plothost COMMAND --help`); a wrong
 // command line is reported by what is wrong, then the command's usage, on standard error.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +49,14 @@ private:
     const std::vector<std::string>& m_arguments;
     std::size_t m_next = 0;
 };
+
+// Reads a command's arguments: hands each option to `take_option` (which takes its value from
+// the reader, or refuses it) and answers the operands in their order.
+using Option_Taker = std::function<void(const std::string& option, Argument_Reader& reader)>;
+std::vector<std::string> read_arguments(const std::vector<std::string>& arguments, const Option_Taker& take_option);
+
+// Usage_Error unless a command that takes no arguments was given none.
+void expect_no_arguments(const std::string& command, const std::vector<std::string>& arguments);
 
 // Usage_Error for an option the command does not know; the program's own options are
 // pointed to their place before the command.

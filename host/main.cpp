@@ -80,11 +80,7 @@ std::string plot_usage() {
 }
 
 int load_command(const Global_Options& options, const std::vector<std::string>& arguments) {
-    Argument_Reader reader(arguments);
-    if (reader.at_option())
-        refuse_option("load", reader.take());
-    if (!reader.done())
-        throw Usage_Error("load takes no arguments");
+    expect_no_arguments("load", arguments);
     Driver_Module module;
     std::string reason;
     const std::string path = win::to_utf8(options.driver);
@@ -101,25 +97,14 @@ int load_command(const Global_Options& options, const std::vector<std::string>& 
 }
 
 int describe(const Global_Options& options, const std::vector<std::string>& arguments) {
-    Argument_Reader reader(arguments);
-    if (reader.at_option())
-        refuse_option("describe", reader.take());
-    if (!reader.done())
-        throw Usage_Error("describe takes no arguments");
+    expect_no_arguments("describe", arguments);
     return describe_command(options.driver);
 }
 
 int plot(const Global_Options& options, const std::vector<std::string>& arguments) {
     Plot_Options plot;
     plot.driver = options.driver;
-    std::vector<std::string> operands;
-    Argument_Reader reader(arguments);
-    while (!reader.done()) {
-        if (!reader.at_option()) {
-            operands.push_back(reader.take());
-            continue;
-        }
-        const std::string option = reader.take();
+    const auto operands = read_arguments(arguments, [&](const std::string& option, Argument_Reader& reader) {
         if (option == "--to-file")
             plot.to_file = checked_utf8_argument(reader.value_of(option), "the path of --to-file");
         else if (option == "--to-device")
@@ -128,7 +113,7 @@ int plot(const Global_Options& options, const std::vector<std::string>& argument
             plot.preview = reader.value_of(option);
         else
             refuse_option("plot", option);
-    }
+    });
     if (operands.size() < 2)
         throw Usage_Error("plot needs a drawing and a plot configuration");
     if (operands.size() > 2)
@@ -143,14 +128,7 @@ int plot(const Global_Options& options, const std::vector<std::string>& argument
 int configure(const Global_Options& options, const std::vector<std::string>& arguments) {
     Configure_Options configure;
     configure.driver = options.driver;
-    std::vector<std::string> operands;
-    Argument_Reader reader(arguments);
-    while (!reader.done()) {
-        if (!reader.at_option()) {
-            operands.push_back(reader.take());
-            continue;
-        }
-        const std::string option = reader.take();
+    const auto operands = read_arguments(arguments, [&](const std::string& option, Argument_Reader& reader) {
         if (option == "--script")
             configure.script = reader.value_of(option);
         else if (option == "--write-config")
@@ -159,7 +137,7 @@ int configure(const Global_Options& options, const std::vector<std::string>& arg
             configure.picture = reader.value_of(option);
         else
             refuse_option("configure", option);
-    }
+    });
     if (operands.empty())
         throw Usage_Error("configure needs a plot configuration");
     if (operands.size() > 1)
