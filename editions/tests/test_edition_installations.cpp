@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "host/tests/run_plothost.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -35,25 +33,9 @@ const Installation& installation(const char* release) {
     throw std::invalid_argument(release);
 }
 
-struct Run_Result {
-    int status;          // the exit code; -1 when the program did not end normally
-    std::string output;  // standard output and standard error together
-};
-
 // Runs the host program of an installation, in a folder of the test's choice.
 Run_Result run_plothost(const Installation& at, const std::string& arguments, const fs::path& folder = ".") {
-    const std::string command =
-        "cd '" + folder.string() + "' && '" + at.root + "/bin/plothost' " + arguments + " 2>&1";
-    Run_Result result{-1, ""};
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return run_plothost_of(at.root, arguments, folder.string());
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

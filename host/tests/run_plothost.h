@@ -11,9 +11,10 @@ struct Run_Result {
     std::string output;  // standard output and standard error together
 };
 
-inline Run_Result run_plothost(const std::string& arguments, const std::string& folder = ".") {
-    const std::string command =
-        "cd '" + folder + "' && " + std::string(HOST_ROOT) + "/bin/plothost " + arguments + " 2>&1";
+// The host program of the installation at `root`.
+inline Run_Result run_plothost_of(const std::string& root, const std::string& arguments,
+                                  const std::string& folder = ".") {
+    const std::string command = "cd '" + folder + "' && '" + root + "/bin/plothost' " + arguments + " 2>&1";
     Run_Result result{-1, ""};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -24,4 +25,9 @@ inline Run_Result run_plothost(const std::string& arguments, const std::string& 
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// The host program of the installation the tests were built with.
+inline Run_Result run_plothost(const std::string& arguments, const std::string& folder = ".") {
+    return run_plothost_of(HOST_ROOT, arguments, folder);
 }
