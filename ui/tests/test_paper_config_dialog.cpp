@@ -217,6 +217,16 @@ TEST_F(Paper_Config_Dialog, SlidersWithAnEditShowTheirPositionThere)
     EXPECT_EQ(Text(ColorDensityEdit), L"9");
     EXPECT_EQ(CurrentPaperConfig.feedoffset, -12);
     EXPECT_EQ(CurrentPaperConfig.inkdensity, 9);
+
+    // Keys alone: each slider's repaint writes its position into its edit.
+    CurrentPaperConfig = Stored;
+    EXPECT_EQ(Run({User_Action::press_slider_key(FeedAdjustmentSlider, win::Slider_Key::left, 2),
+                   User_Action::press_slider_key(DryingTimeSlider, win::Slider_Key::end), Ok()}),
+              IDOK);
+    EXPECT_EQ(Text(FeedAdjustmentEdit), L"2");
+    EXPECT_EQ(Text(DryingTimeEdit), L"50");
+    EXPECT_EQ(CurrentPaperConfig.feedoffset, 2);
+    EXPECT_EQ(CurrentPaperConfig.delaytime, 50);
 }
 
 TEST_F(Paper_Config_Dialog, SuctionFollowsItsSliderOnlyWhenTheMouseLetsGo)
