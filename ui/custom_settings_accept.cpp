@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
-
 // Hands a new data object of the item's kind to the item, which keeps its own copy; nothing is
 // written when the dialog holds no item for the key or the data object cannot be made.
 template <class Data, class Value>
@@ -67,10 +65,10 @@ void CDlgCustomSettings::WriteCurrentItems()
     // A list without a selected row has no colour to store: its item keeps the stored one
     // rather than the list's answer for a missing row (-1, which would read as white).
     for (int row = 0; row < ColorRowCount; ++row) {
-        const LRESULT selected = SendDlgItemMessageW(COLOR_ROW_CONTROLS[row], CB_GETCURSEL, 0, 0);
+        const LRESULT selected = SendDlgItemMessageW(ColorRowControls[row], CB_GETCURSEL, 0, 0);
         if (selected == CB_ERR)
             continue;
-        const LRESULT color = SendDlgItemMessageW(COLOR_ROW_CONTROLS[row], CB_GETITEMDATA,
+        const LRESULT color = SendDlgItemMessageW(ColorRowControls[row], CB_GETITEMDATA,
                                                   static_cast<WPARAM>(selected), 0);
         write_long(*color_items[row], static_cast<std::int32_t>(color));
     }

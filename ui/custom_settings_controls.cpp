@@ -14,10 +14,6 @@ namespace {
 
 constexpr int ApplyColorConversionCheck = 1001;
 constexpr int ConvertAllToBlackCheck = 1005;
-// Colour rows 1 to 3: the "Apply" check and the screen and printed colour lists.
-constexpr int ApplyChecks[3] = {1021, 1022, 1023};
-constexpr int ScreenColorLists[3] = {1004, 1006, 1007};
-constexpr int PrintColorLists[3] = {1008, 1009, 1010};
 constexpr int PaperTypeList = 1002;
 constexpr int GammaList = 1012;
 constexpr int ColorModeList = 1011;
@@ -45,9 +41,8 @@ void CDlgCustomSettings::OnBnClickedConvertAllToBlack()
 void CDlgCustomSettings::ToggleColorRow(int row, BOOL& convert)
 {
     convert = convert ? 0 : 1;
-    CheckDlgButton(ApplyChecks[row], convert ? BST_CHECKED : BST_UNCHECKED);
-    EnableControl(ScreenColorLists[row], convert);
-    EnableControl(PrintColorLists[row], convert);
+    CheckDlgButton(ApplyCheckControls[row], convert ? BST_CHECKED : BST_UNCHECKED);
+    EnableSubstitutionLists(row, convert != 0);
 }
 
 void CDlgCustomSettings::OnBnClickedApply1()

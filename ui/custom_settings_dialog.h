@@ -27,9 +27,12 @@ class CDlgCustomSettings : public CDialog {
 public:
     enum { IDD = 101 };
 
-    // The colour rows: 0 to 2 the screen colours of substitutions 1 to 3 (lists 1004, 1006,
-    // 1007), 3 to 5 their printed colours (1008, 1009, 1010).
+    // The colour rows: 0 to 2 the screen colours of substitutions 1 to 3, 3 to 5 their
+    // printed colours; row k and row k + 3 form substitution k + 1. Their lists, in row order:
     static constexpr int ColorRowCount = 6;
+    static constexpr int ColorRowControls[ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
+    // The "Apply" checks of substitutions 1 to 3.
+    static constexpr int ApplyCheckControls[3] = {1021, 1022, 1023};
 
     CDlgCustomSettings(HT_Smart_Pointer<HT_RASTER_Plotter_Definition> definition, CWnd* parent);
     ~CDlgCustomSettings() override;
@@ -89,6 +92,8 @@ protected:
     // Enables 1005, the three "Apply" checks and the six colour lists from m_bChangeColor,
     // m_bDraw2Black and m_bConvertColor1 to 3; 1001 stays enabled.
     void EnableColorConversionGroup();
+    // Enables or disables the screen and printed colour lists of substitution 0 to 2.
+    void EnableSubstitutionLists(int substitution, bool enable);
     // The cartridge option radios 1037 to 1039 by m_nPaperType: which are enabled, which is
     // checked, and m_nCartridgeOption forced into what the paper type allows.
     void ApplyCartridgeOptionRule();

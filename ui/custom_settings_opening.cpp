@@ -30,7 +30,6 @@ constexpr int LIST_COLOR_MODE = 1011;
 constexpr int LIST_GAMMA = 1012;
 constexpr int TEXT_QUALITY = 1031;
 constexpr int CHECK_BIDIRECTIONAL = 1028;
-constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
 
 // The value of a configuration item: its data read as an integer; nothing when the item or
 // its data is absent.
@@ -211,10 +210,10 @@ void CDlgCustomSettings::BindColorRows(const HT_Custom_Configurations* items)
         m_nOtherColorRow[row] = 0;
         m_crCustomColorWork = RASTER_NO_CUSTOM_COLOR;
         m_cbColor[row].SetCustomColor(RASTER_NO_CUSTOM_COLOR);
-        EnableControl(COLOR_ROW_CONTROLS[row], FALSE);
+        EnableControl(ColorRowControls[row], FALSE);
         Item_Value value = read_item(items, keys[row]);
         if (value.present) {
-            EnableControl(COLOR_ROW_CONTROLS[row], TRUE);
+            EnableControl(ColorRowControls[row], TRUE);
             *row_items[row] = value.item;
             m_crRowColor[row] = static_cast<COLORREF>(value.value);
             if (row < 3)
