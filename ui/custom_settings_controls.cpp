@@ -62,10 +62,11 @@ void CDlgCustomSettings::OnBnClickedApply3()
 
 // The values shown belong to the paper type, resolution and cartridge option held in the
 // members; the section operations act only for exactly 360 or 720, so the resolution the
-// dialog counts (every resolution other than 360 as 720) is the one passed.
+// dialog counts (every resolution other than 360 as 720) is the one passed, and a resolution
+// other than 360 and 720 keeps its values in the 720 section, as its items are the 720 ones.
 void CDlgCustomSettings::StoreShownValues()
 {
-    StoreSectionValues(m_nPaperType, DialogSectionResolution(m_fResolution), m_nCartridgeOption, m_nGamma,
+    StoreSectionValues(m_nPaperType, SectionResolution(), m_nCartridgeOption, m_nGamma,
                        m_nBidirectional, CurrentPaperConfig.inkdensity, CurrentPaperConfig.delaytime,
                        CurrentPaperConfig.feedoffset, CurrentPaperConfig.vacuum, CurrentPaperConfig.adjustmode,
                        CurrentPaperConfig.paperthick);
@@ -73,7 +74,7 @@ void CDlgCustomSettings::StoreShownValues()
 
 void CDlgCustomSettings::LoadShownValues()
 {
-    LoadSectionValues(m_nPaperType, DialogSectionResolution(m_fResolution), m_nCartridgeOption, &m_nGamma,
+    LoadSectionValues(m_nPaperType, SectionResolution(), m_nCartridgeOption, &m_nGamma,
                       &m_nBidirectional, &CurrentPaperConfig.inkdensity, &CurrentPaperConfig.delaytime,
                       &CurrentPaperConfig.feedoffset, &CurrentPaperConfig.vacuum, &CurrentPaperConfig.adjustmode,
                       &CurrentPaperConfig.paperthick);

@@ -1,5 +1,6 @@
 #include "ui/custom_settings_dialog.h"
 
+#include "ui/paper_config_defaults.h"
 #include "ui/resources/resource.h"
 
 CDlgCustomSettings::CDlgCustomSettings(HT_Smart_Pointer<HT_RASTER_Plotter_Definition> definition, CWnd* parent)
@@ -96,7 +97,7 @@ void CDlgCustomSettings::DoDataExchange(CDataExchange* exchange)
 
 bool CDlgCustomSettings::AtResolution360() const { return m_fResolution == 360.0f; }
 
-float CDlgCustomSettings::SectionResolution() const { return AtResolution360() ? 360.0f : 720.0f; }
+float CDlgCustomSettings::SectionResolution() const { return DialogSectionResolution(m_fResolution); }
 
 BEGIN_MESSAGE_MAP(CDlgCustomSettings, CDialog)
     ON_BN_CLICKED(1003, &CDlgCustomSettings::OnBnClickedHelp)

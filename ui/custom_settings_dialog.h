@@ -105,6 +105,9 @@ private:
     // Asks "color.dll" for a new index colour for row `row`; false when the picker is missing
     // or brought no new colour.
     bool PickOtherColor(int row);
+    // Writes DefinitionText, up to its terminating zero, as the working file, when the file
+    // has a place; a file that cannot be created or written is not reported.
+    static void WriteWorkingFile();
     // OnInitDialog's steps.
     void ReadWorkingDefinitions();
     void ExtractAllSections();
@@ -117,8 +120,9 @@ private:
     void FillGammaList();
     // OnOK's steps.
     void WriteCurrentItems();
-    void WriteWorkingDefinitions();
     void WriteOtherResolutionItems(const HT_Custom_Configurations* items);
+    // The six items of CurrentPaperConfig, at the resolution the dialog holds them for.
+    void WritePaperConfigItems();
     // The control handlers' steps.
     // Inverts the "Apply" check of colour row 0 to 2 and enables its two lists by it.
     void ToggleColorRow(int row, BOOL& convert);

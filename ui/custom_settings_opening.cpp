@@ -118,11 +118,11 @@ bool read_working_file()
     return true;
 }
 
-void write_default_file(bool has_place)
+}  // namespace
+
+void CDlgCustomSettings::WriteWorkingFile()
 {
-    std::memset(DefinitionText, 0, DefinitionTextCapacity);
-    BuildDefaultDefinitionText();
-    if (!has_place)
+    if (DefinitionFilePath[0] == L'\0')
         return;
     const HANDLE file = FileCreateWrite(DefinitionFilePath);
     if (file == INVALID_HANDLE_VALUE)
@@ -130,8 +130,6 @@ void write_default_file(bool has_place)
     FileWriteAll(file, DefinitionText, static_cast<DWORD>(std::strlen(DefinitionText)));
     FileClose(file);
 }
-
-}  // namespace
 
 BOOL CDlgCustomSettings::OnInitDialog()
 {
@@ -176,8 +174,11 @@ void CDlgCustomSettings::ReadWorkingDefinitions()
         if (DefinitionTextValid == 0)
             MessageBoxW(DAMAGED_FILE_TEXT, ERROR_TITLE, ERROR_FLAGS);
     }
-    if (DefinitionTextValid == 0)
-        write_default_file(has_place);
+    if (DefinitionTextValid == 0) {
+        std::memset(DefinitionText, 0, DefinitionTextCapacity);
+        BuildDefaultDefinitionText();
+        WriteWorkingFile();
+    }
 }
 
 void CDlgCustomSettings::ExtractAllSections()
