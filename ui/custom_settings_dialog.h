@@ -110,7 +110,8 @@ private:
     static void WriteWorkingFile();
     // OnInitDialog's steps.
     void ReadWorkingDefinitions();
-    void ExtractAllSections();
+    // Replaces the 24 DefinitionSections with the sections of `text`.
+    static void ExtractAllSections(const char* text);
     void MakeColorSwatchPalette();
     void BindColorRows(const HT_Custom_Configurations* items);
     void BindConversionChecks(const HT_Custom_Configurations* items);

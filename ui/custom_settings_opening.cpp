@@ -134,7 +134,7 @@ void CDlgCustomSettings::WriteWorkingFile()
 BOOL CDlgCustomSettings::OnInitDialog()
 {
     ReadWorkingDefinitions();
-    ExtractAllSections();
+    ExtractAllSections(DefinitionText);
     m_crCustomColorWork = RASTER_NO_CUSTOM_COLOR;
     CDialog::OnInitDialog();
     MakeColorSwatchPalette();
@@ -181,11 +181,11 @@ void CDlgCustomSettings::ReadWorkingDefinitions()
     }
 }
 
-void CDlgCustomSettings::ExtractAllSections()
+void CDlgCustomSettings::ExtractAllSections(const char* text)
 {
     for (int paper = 0; paper < DefinitionPaperTypeCount; ++paper) {
         for (int dpi = 0; dpi < 2; ++dpi) {
-            ExtractDpiSection(DefinitionText, DefinitionPaperTags[paper], DefinitionDpiTags[dpi],
+            ExtractDpiSection(text, DefinitionPaperTags[paper], DefinitionDpiTags[dpi],
                               DefinitionSections[2 * paper + dpi], DefinitionSectionCapacity);
         }
     }

@@ -107,10 +107,6 @@ void CDlgCustomSettings::OnBnClickedImport()
     // The copy's failure is not reported: the sections below hold the imported values, and
     // the next OK writes them to the working file.
     CopyFileW(chosen, DefinitionFilePath, FALSE);
-    for (int paper = 0; paper < DefinitionPaperTypeCount; ++paper) {
-        for (int r = 0; r < 2; ++r)
-            ExtractDpiSection(text.data(), DefinitionPaperTags[paper], DefinitionDpiTags[r],
-                              DefinitionSections[paper * 2 + r], DefinitionSectionCapacity);
-    }
+    ExtractAllSections(text.data());
     LoadShownValues();
 }
