@@ -8,12 +8,8 @@
 
 #include "platform/mfc/afxdlgs.h"
 #include "ui/custom_settings_state.h"
-#include "ui/definition_format.h"
-#include "ui/definition_sections.h"
-#include "ui/definition_text.h"
 #include "ui/definition_transfer.h"
 #include "ui/definition_validation.h"
-#include "ui/paper_config_defaults.h"
 
 namespace {
 
