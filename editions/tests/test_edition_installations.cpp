@@ -40,10 +40,12 @@ struct Run_Result {
     std::string output;  // standard output and standard error together
 };
 
-// Runs the host program of an installation, in a folder of the test's choice.
-Run_Result run_plothost(const Installation& at, const std::string& arguments, const fs::path& folder = ".") {
+// Runs the host program of an installation, in a folder of the test's choice, with the
+// environment settings given (`NAME='value' ...`).
+Run_Result run_plothost(const Installation& at, const std::string& arguments, const fs::path& folder = ".",
+                        const std::string& environment = "") {
     const std::string command =
-        "cd '" + folder.string() + "' && '" + at.root + "/bin/plothost' " + arguments + " 2>&1";
+        "cd '" + folder.string() + "' && " + environment + "'" + at.root + "/bin/plothost' " + arguments + " 2>&1";
     Run_Result result{-1, ""};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -109,6 +111,27 @@ private:
     const Installation& m_from;
     Temporary_Folder m_folder{"edition-driver"};
 };
+
+// plothost configure names the working definitions file where the installation's driver
+// keeps it: beside the module for generations 10 and 11, in the temp folder for 12.
+TEST(Edition_Installations, ConfigureNamesTheWorkingFileWhereTheDriverKeepsIt) {
+    for (const Installation& at : INSTALLATIONS) {
+        SCOPED_TRACE(at.release);
+        const Driver_Copy driver(at, at.language_folder, at.language_folder);
+        const Temporary_Folder temp("edition-configure");
+        const Run_Result configured =
+            run_plothost(at, "--driver " + driver.module().string() + " configure " + SOURCE_ROOT +
+                                 "/host/samples/plot-a3.json",
+                         temp.path, "TMPDIR='" + temp.path.string() + "' ");
+        ASSERT_EQ(configured.status, 0) << configured.output;
+        const bool beside_module = std::string(at.release) != "12";
+        const fs::path working =
+            (beside_module ? driver.module().parent_path() : temp.path) / "orvel4850.px_";
+        EXPECT_TRUE(contains(configured.output, "working definitions file: " + working.string() + "\n"))
+            << configured.output;
+        EXPECT_TRUE(fs::exists(working));
+    }
+}
 
 TEST(Edition_Installations, Generation10SeeksItsFilesBesideTheModuleOnly) {
     const Installation& g10 = installation("10");
