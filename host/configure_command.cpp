@@ -1,6 +1,7 @@
 #include "host/configure_command.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "host/configure_script.h"
@@ -12,6 +13,7 @@
 #include "host/plot_setup.h"
 #include "host/png_file.h"
 #include "platform/host/host_interface.h"
+#include "platform/host/ht_host_generation.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user_actions.h"
 
@@ -116,9 +118,13 @@ void write_picture(const std::string& path, const win::Bitmap_Pixels& picture)
     writer.finish();
 }
 
-// The working definitions file of the driver's dialog: "orvel4850.px_" in the temp folder.
-std::string working_file_path()
+// The working definitions file of the driver's dialog, "orvel4850.px_": in the driver
+// module's own folder for the drivers of host generations 10 and 11, in the temp folder for
+// those of generation 12.
+std::string working_file_path(const std::wstring& driver)
 {
+    if (ht_host::generation() < 12)
+        return (std::filesystem::absolute(text(driver)).parent_path() / "orvel4850.px_").string();
     wchar_t folder[2048] = {};
     const DWORD length = GetTempPathW(2048, folder);
     if (length == 0 || length >= 2048)
@@ -237,7 +243,7 @@ int configure_command(const Configure_Options& options)
     print_events();
     std::printf("result: %s\n", run.accepted ? "OK" : "Cancel");
     print_custom_items(*definition);
-    std::printf("working definitions file: %s\n", working_file_path().c_str());
+    std::printf("working definitions file: %s\n", working_file_path(options.driver).c_str());
     win::forget_windows();
     std::fflush(stdout);
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
-
 // Hands a new data object of the item's kind to the item, which keeps its own copy; nothing is
 // written when the dialog holds no item for the key or the data object cannot be made.
 template <class Data, class Value>
@@ -48,12 +46,10 @@ void CDlgCustomSettings::OnOK()
         return;
     ExportAllowed = 1;
     WriteCurrentItems();
-    // A resolution other than 360 and 720 (the items shown are the 720 ones) keeps its values
-    // in the 720 section, so that the file carries what the items do.
-    StoreSectionValues(m_nPaperType, SectionResolution(), m_nCartridgeOption, m_nGamma, m_nBidirectional,
-                       CurrentPaperConfig.inkdensity, CurrentPaperConfig.delaytime, CurrentPaperConfig.feedoffset,
-                       CurrentPaperConfig.vacuum, CurrentPaperConfig.adjustmode, CurrentPaperConfig.paperthick);
-    WriteWorkingDefinitions();
+    StoreShownValues();
+    // The working file is rewritten in the accepting form from every section.
+    BuildAcceptedDefinitionText();
+    WriteWorkingFile();
     HT_Smart_Pointer<HT_Custom_Configurations> items =
         configuration ? configuration->get_custom_configuration() : nullptr;
     WriteOtherResolutionItems(items.get());
@@ -67,10 +63,10 @@ void CDlgCustomSettings::WriteCurrentItems()
     // A list without a selected row has no colour to store: its item keeps the stored one
     // rather than the list's answer for a missing row (-1, which would read as white).
     for (int row = 0; row < ColorRowCount; ++row) {
-        const LRESULT selected = SendDlgItemMessageW(COLOR_ROW_CONTROLS[row], CB_GETCURSEL, 0, 0);
+        const LRESULT selected = SendDlgItemMessageW(ColorRowControls[row], CB_GETCURSEL, 0, 0);
         if (selected == CB_ERR)
             continue;
-        const LRESULT color = SendDlgItemMessageW(COLOR_ROW_CONTROLS[row], CB_GETITEMDATA,
+        const LRESULT color = SendDlgItemMessageW(ColorRowControls[row], CB_GETITEMDATA,
                                                   static_cast<WPARAM>(selected), 0);
         write_long(*color_items[row], static_cast<std::int32_t>(color));
     }
@@ -85,26 +81,7 @@ void CDlgCustomSettings::WriteCurrentItems()
     write_long(m_itemColorCorrectMode, m_nColorMode);
     write_long(m_itemBothSideProcess, m_nBidirectional);
     write_long(m_itemCartrigeOpt, m_nCartridgeOption);
-    write_long(m_itemCutAdjustMode, CurrentPaperConfig.adjustmode);
-    write_long(m_itemFeedOffset, CurrentPaperConfig.feedoffset);
-    write_long(m_itemInkDensity, CurrentPaperConfig.inkdensity);
-    write_long(m_itemPathDelayTime, CurrentPaperConfig.delaytime);
-    write_long(m_itemPaperThick, CurrentPaperConfig.paperthick);
-    write_long(m_itemVacuumIndex, CurrentPaperConfig.vacuum);
-}
-
-// The working file is rewritten in the accepting form from every section. Without a place
-// for it (no usable temp folder) only the text in memory is rebuilt.
-void CDlgCustomSettings::WriteWorkingDefinitions()
-{
-    BuildAcceptedDefinitionText();
-    if (DefinitionFilePath[0] == L'\0')
-        return;
-    const HANDLE file = FileCreateWrite(DefinitionFilePath);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    FileWriteAll(file, DefinitionText, static_cast<DWORD>(std::strlen(DefinitionText)));
-    FileClose(file);
+    WritePaperConfigItems();
 }
 
 void CDlgCustomSettings::WriteOtherResolutionItems(const HT_Custom_Configurations* items)
@@ -128,6 +105,11 @@ void CDlgCustomSettings::WriteOtherResolutionItems(const HT_Custom_Configuration
     rebind(m_itemVacuumIndex, RASTER_KEYS_SUCTION);
     write_long(m_itemGammaMode, m_nGamma);
     write_long(m_itemBothSideProcess, m_nBidirectional);
+    WritePaperConfigItems();
+}
+
+void CDlgCustomSettings::WritePaperConfigItems()
+{
     write_long(m_itemCutAdjustMode, CurrentPaperConfig.adjustmode);
     write_long(m_itemFeedOffset, CurrentPaperConfig.feedoffset);
     write_long(m_itemInkDensity, CurrentPaperConfig.inkdensity);

@@ -4,12 +4,6 @@
 
 // The close-up handlers of the six colour lists and the colour picker of "color.dll".
 
-namespace {
-
-constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
-
-}  // namespace
-
 void CDlgCustomSettings::OnCbnCloseupOriginalColor1() { CloseUpColorRow(0); }
 void CDlgCustomSettings::OnCbnCloseupOriginalColor2() { CloseUpColorRow(1); }
 void CDlgCustomSettings::OnCbnCloseupOriginalColor3() { CloseUpColorRow(2); }
@@ -25,7 +19,7 @@ void CDlgCustomSettings::CloseUpColorRow(int row)
         m_definition ? m_definition->get_plotter_capabilities() : nullptr;
     HT_Smart_Pointer<HT_Plotter_Configuration> configuration =
         m_definition ? m_definition->get_plotter_configuration() : nullptr;
-    CWnd* list = GetDlgItem(COLOR_ROW_CONTROLS[row]);
+    CWnd* list = GetDlgItem(ColorRowControls[row]);
     if (!capabilities || !configuration || list == nullptr || !*row_items[row])
         return;
 

@@ -14,10 +14,6 @@ namespace {
 
 constexpr int ApplyColorConversionCheck = 1001;
 constexpr int ConvertAllToBlackCheck = 1005;
-// Colour rows 1 to 3: the "Apply" check and the screen and printed colour lists.
-constexpr int ApplyChecks[3] = {1021, 1022, 1023};
-constexpr int ScreenColorLists[3] = {1004, 1006, 1007};
-constexpr int PrintColorLists[3] = {1008, 1009, 1010};
 constexpr int PaperTypeList = 1002;
 constexpr int GammaList = 1012;
 constexpr int ColorModeList = 1011;
@@ -45,9 +41,8 @@ void CDlgCustomSettings::OnBnClickedConvertAllToBlack()
 void CDlgCustomSettings::ToggleColorRow(int row, BOOL& convert)
 {
     convert = convert ? 0 : 1;
-    CheckDlgButton(ApplyChecks[row], convert ? BST_CHECKED : BST_UNCHECKED);
-    EnableControl(ScreenColorLists[row], convert);
-    EnableControl(PrintColorLists[row], convert);
+    CheckDlgButton(ApplyCheckControls[row], convert ? BST_CHECKED : BST_UNCHECKED);
+    EnableSubstitutionLists(row, convert != 0);
 }
 
 void CDlgCustomSettings::OnBnClickedApply1()
@@ -67,10 +62,11 @@ void CDlgCustomSettings::OnBnClickedApply3()
 
 // The values shown belong to the paper type, resolution and cartridge option held in the
 // members; the section operations act only for exactly 360 or 720, so the resolution the
-// dialog counts (every resolution other than 360 as 720) is the one passed.
+// dialog counts (every resolution other than 360 as 720) is the one passed, and a resolution
+// other than 360 and 720 keeps its values in the 720 section, as its items are the 720 ones.
 void CDlgCustomSettings::StoreShownValues()
 {
-    StoreSectionValues(m_nPaperType, DialogSectionResolution(m_fResolution), m_nCartridgeOption, m_nGamma,
+    StoreSectionValues(m_nPaperType, SectionResolution(), m_nCartridgeOption, m_nGamma,
                        m_nBidirectional, CurrentPaperConfig.inkdensity, CurrentPaperConfig.delaytime,
                        CurrentPaperConfig.feedoffset, CurrentPaperConfig.vacuum, CurrentPaperConfig.adjustmode,
                        CurrentPaperConfig.paperthick);
@@ -78,7 +74,7 @@ void CDlgCustomSettings::StoreShownValues()
 
 void CDlgCustomSettings::LoadShownValues()
 {
-    LoadSectionValues(m_nPaperType, DialogSectionResolution(m_fResolution), m_nCartridgeOption, &m_nGamma,
+    LoadSectionValues(m_nPaperType, SectionResolution(), m_nCartridgeOption, &m_nGamma,
                       &m_nBidirectional, &CurrentPaperConfig.inkdensity, &CurrentPaperConfig.delaytime,
                       &CurrentPaperConfig.feedoffset, &CurrentPaperConfig.vacuum, &CurrentPaperConfig.adjustmode,
                       &CurrentPaperConfig.paperthick);

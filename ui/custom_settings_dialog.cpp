@@ -1,13 +1,7 @@
 #include "ui/custom_settings_dialog.h"
 
+#include "ui/paper_config_defaults.h"
 #include "ui/resources/resource.h"
-
-namespace {
-
-// The colour lists of the colour rows, in row order.
-constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
-
-}  // namespace
 
 CDlgCustomSettings::CDlgCustomSettings(HT_Smart_Pointer<HT_RASTER_Plotter_Definition> definition, CWnd* parent)
     : CDialog(IDD, parent),
@@ -86,9 +80,9 @@ void CDlgCustomSettings::DoDataExchange(CDataExchange* exchange)
     // A list showing no row (a stored screen colour that is none of the eight) keeps showing
     // none: loading the name would select "White" in its place, and OK would then store White.
     for (int row = 0; row < ColorRowCount; ++row) {
-        DDX_Control(exchange, COLOR_ROW_CONTROLS[row], m_cbColor[row]);
+        DDX_Control(exchange, ColorRowControls[row], m_cbColor[row]);
         if (exchange->m_bSaveAndValidate || m_cbColor[row].GetCurSel() != CB_ERR)
-            DDX_CBString(exchange, COLOR_ROW_CONTROLS[row], m_strRowColorName[row]);
+            DDX_CBString(exchange, ColorRowControls[row], m_strRowColorName[row]);
     }
     DDX_CBString(exchange, 1011, m_strColorMode);
     DDX_CBString(exchange, 1012, m_strGamma);
@@ -103,7 +97,7 @@ void CDlgCustomSettings::DoDataExchange(CDataExchange* exchange)
 
 bool CDlgCustomSettings::AtResolution360() const { return m_fResolution == 360.0f; }
 
-float CDlgCustomSettings::SectionResolution() const { return AtResolution360() ? 360.0f : 720.0f; }
+float CDlgCustomSettings::SectionResolution() const { return DialogSectionResolution(m_fResolution); }
 
 BEGIN_MESSAGE_MAP(CDlgCustomSettings, CDialog)
     ON_BN_CLICKED(1003, &CDlgCustomSettings::OnBnClickedHelp)

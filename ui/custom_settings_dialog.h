@@ -27,9 +27,12 @@ class CDlgCustomSettings : public CDialog {
 public:
     enum { IDD = 101 };
 
-    // The colour rows: 0 to 2 the screen colours of substitutions 1 to 3 (lists 1004, 1006,
-    // 1007), 3 to 5 their printed colours (1008, 1009, 1010).
+    // The colour rows: 0 to 2 the screen colours of substitutions 1 to 3, 3 to 5 their
+    // printed colours; row k and row k + 3 form substitution k + 1. Their lists, in row order:
     static constexpr int ColorRowCount = 6;
+    static constexpr int ColorRowControls[ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
+    // The "Apply" checks of substitutions 1 to 3.
+    static constexpr int ApplyCheckControls[3] = {1021, 1022, 1023};
 
     CDlgCustomSettings(HT_Smart_Pointer<HT_RASTER_Plotter_Definition> definition, CWnd* parent);
     ~CDlgCustomSettings() override;
@@ -89,6 +92,8 @@ protected:
     // Enables 1005, the three "Apply" checks and the six colour lists from m_bChangeColor,
     // m_bDraw2Black and m_bConvertColor1 to 3; 1001 stays enabled.
     void EnableColorConversionGroup();
+    // Enables or disables the screen and printed colour lists of substitution 0 to 2.
+    void EnableSubstitutionLists(int substitution, bool enable);
     // The cartridge option radios 1037 to 1039 by m_nPaperType: which are enabled, which is
     // checked, and m_nCartridgeOption forced into what the paper type allows.
     void ApplyCartridgeOptionRule();
@@ -100,9 +105,13 @@ private:
     // Asks "color.dll" for a new index colour for row `row`; false when the picker is missing
     // or brought no new colour.
     bool PickOtherColor(int row);
+    // Writes DefinitionText, up to its terminating zero, as the working file, when the file
+    // has a place; a file that cannot be created or written is not reported.
+    static void WriteWorkingFile();
     // OnInitDialog's steps.
     void ReadWorkingDefinitions();
-    void ExtractAllSections();
+    // Replaces the 24 DefinitionSections with the sections of `text`.
+    static void ExtractAllSections(const char* text);
     void MakeColorSwatchPalette();
     void BindColorRows(const HT_Custom_Configurations* items);
     void BindConversionChecks(const HT_Custom_Configurations* items);
@@ -112,8 +121,9 @@ private:
     void FillGammaList();
     // OnOK's steps.
     void WriteCurrentItems();
-    void WriteWorkingDefinitions();
     void WriteOtherResolutionItems(const HT_Custom_Configurations* items);
+    // The six items of CurrentPaperConfig, at the resolution the dialog holds them for.
+    void WritePaperConfigItems();
     // The control handlers' steps.
     // Inverts the "Apply" check of colour row 0 to 2 and enables its two lists by it.
     void ToggleColorRow(int row, BOOL& convert);

@@ -30,7 +30,6 @@ constexpr int LIST_COLOR_MODE = 1011;
 constexpr int LIST_GAMMA = 1012;
 constexpr int TEXT_QUALITY = 1031;
 constexpr int CHECK_BIDIRECTIONAL = 1028;
-constexpr int COLOR_ROW_CONTROLS[CDlgCustomSettings::ColorRowCount] = {1004, 1006, 1007, 1008, 1009, 1010};
 
 // The value of a configuration item: its data read as an integer; nothing when the item or
 // its data is absent.
@@ -119,11 +118,11 @@ bool read_working_file()
     return true;
 }
 
-void write_default_file(bool has_place)
+}  // namespace
+
+void CDlgCustomSettings::WriteWorkingFile()
 {
-    std::memset(DefinitionText, 0, DefinitionTextCapacity);
-    BuildDefaultDefinitionText();
-    if (!has_place)
+    if (DefinitionFilePath[0] == L'\0')
         return;
     const HANDLE file = FileCreateWrite(DefinitionFilePath);
     if (file == INVALID_HANDLE_VALUE)
@@ -132,12 +131,10 @@ void write_default_file(bool has_place)
     FileClose(file);
 }
 
-}  // namespace
-
 BOOL CDlgCustomSettings::OnInitDialog()
 {
     ReadWorkingDefinitions();
-    ExtractAllSections();
+    ExtractAllSections(DefinitionText);
     m_crCustomColorWork = RASTER_NO_CUSTOM_COLOR;
     CDialog::OnInitDialog();
     MakeColorSwatchPalette();
@@ -177,15 +174,18 @@ void CDlgCustomSettings::ReadWorkingDefinitions()
         if (DefinitionTextValid == 0)
             MessageBoxW(DAMAGED_FILE_TEXT, ERROR_TITLE, ERROR_FLAGS);
     }
-    if (DefinitionTextValid == 0)
-        write_default_file(has_place);
+    if (DefinitionTextValid == 0) {
+        std::memset(DefinitionText, 0, DefinitionTextCapacity);
+        BuildDefaultDefinitionText();
+        WriteWorkingFile();
+    }
 }
 
-void CDlgCustomSettings::ExtractAllSections()
+void CDlgCustomSettings::ExtractAllSections(const char* text)
 {
     for (int paper = 0; paper < DefinitionPaperTypeCount; ++paper) {
         for (int dpi = 0; dpi < 2; ++dpi) {
-            ExtractDpiSection(DefinitionText, DefinitionPaperTags[paper], DefinitionDpiTags[dpi],
+            ExtractDpiSection(text, DefinitionPaperTags[paper], DefinitionDpiTags[dpi],
                               DefinitionSections[2 * paper + dpi], DefinitionSectionCapacity);
         }
     }
@@ -211,10 +211,10 @@ void CDlgCustomSettings::BindColorRows(const HT_Custom_Configurations* items)
         m_nOtherColorRow[row] = 0;
         m_crCustomColorWork = RASTER_NO_CUSTOM_COLOR;
         m_cbColor[row].SetCustomColor(RASTER_NO_CUSTOM_COLOR);
-        EnableControl(COLOR_ROW_CONTROLS[row], FALSE);
+        EnableControl(ColorRowControls[row], FALSE);
         Item_Value value = read_item(items, keys[row]);
         if (value.present) {
-            EnableControl(COLOR_ROW_CONTROLS[row], TRUE);
+            EnableControl(ColorRowControls[row], TRUE);
             *row_items[row] = value.item;
             m_crRowColor[row] = static_cast<COLORREF>(value.value);
             if (row < 3)

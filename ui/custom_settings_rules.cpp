@@ -5,9 +5,6 @@
 namespace {
 
 constexpr int CHECK_CONVERT_ALL_TO_BLACK = 1005;
-constexpr int APPLY_CHECKS[3] = {1021, 1022, 1023};
-// The screen and printed colour lists of substitutions 1 to 3.
-constexpr int SUBSTITUTION_LISTS[3][2] = {{1004, 1008}, {1006, 1009}, {1007, 1010}};
 // The cartridge option radios, by option.
 constexpr int CARTRIDGE_RADIOS[3] = {1037, 1038, 1039};
 
@@ -52,11 +49,15 @@ void CDlgCustomSettings::EnableColorConversionGroup()
     const BOOL row_checks[3] = {m_bConvertColor1, m_bConvertColor2, m_bConvertColor3};
     EnableControl(CHECK_CONVERT_ALL_TO_BLACK, conversion);
     for (int k = 0; k < 3; ++k) {
-        EnableControl(APPLY_CHECKS[k], rows);
-        const bool lists = rows && row_checks[k] != 0;
-        EnableControl(SUBSTITUTION_LISTS[k][0], lists);
-        EnableControl(SUBSTITUTION_LISTS[k][1], lists);
+        EnableControl(ApplyCheckControls[k], rows);
+        EnableSubstitutionLists(k, rows && row_checks[k] != 0);
     }
+}
+
+void CDlgCustomSettings::EnableSubstitutionLists(int substitution, bool enable)
+{
+    EnableControl(ColorRowControls[substitution], enable);
+    EnableControl(ColorRowControls[substitution + 3], enable);
 }
 
 // An option the paper type does not allow, or one outside 0 to 2 (written by something other

@@ -8,12 +8,8 @@
 
 #include "platform/mfc/afxdlgs.h"
 #include "ui/custom_settings_state.h"
-#include "ui/definition_format.h"
-#include "ui/definition_sections.h"
-#include "ui/definition_text.h"
 #include "ui/definition_transfer.h"
 #include "ui/definition_validation.h"
-#include "ui/paper_config_defaults.h"
 
 namespace {
 
@@ -107,10 +103,6 @@ void CDlgCustomSettings::OnBnClickedImport()
     // The copy's failure is not reported: the sections below hold the imported values, and
     // the next OK writes them to the working file.
     CopyFileW(chosen, DefinitionFilePath, FALSE);
-    for (int paper = 0; paper < DefinitionPaperTypeCount; ++paper) {
-        for (int r = 0; r < 2; ++r)
-            ExtractDpiSection(text.data(), DefinitionPaperTags[paper], DefinitionDpiTags[r],
-                              DefinitionSections[paper * 2 + r], DefinitionSectionCapacity);
-    }
+    ExtractAllSections(text.data());
     LoadShownValues();
 }

@@ -33,9 +33,11 @@ const Installation& installation(const char* release) {
     throw std::invalid_argument(release);
 }
 
-// Runs the host program of an installation, in a folder of the test's choice.
-Run_Result run_plothost(const Installation& at, const std::string& arguments, const fs::path& folder = ".") {
-    return run_plothost_of(at.root, arguments, folder.string());
+// Runs the host program of an installation, in a folder of the test's choice, with the
+// environment settings given (`NAME='value' ...`).
+Run_Result run_plothost(const Installation& at, const std::string& arguments, const fs::path& folder = ".",
+                        const std::string& environment = "") {
+    return run_plothost_of(at.root, arguments, folder.string(), environment);
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -91,6 +93,27 @@ private:
     const Installation& m_from;
     Temporary_Folder m_folder{"edition-driver"};
 };
+
+// plothost configure names the working definitions file where the installation's driver
+// keeps it: beside the module for generations 10 and 11, in the temp folder for 12.
+TEST(Edition_Installations, ConfigureNamesTheWorkingFileWhereTheDriverKeepsIt) {
+    for (const Installation& at : INSTALLATIONS) {
+        SCOPED_TRACE(at.release);
+        const Driver_Copy driver(at, at.language_folder, at.language_folder);
+        const Temporary_Folder temp("edition-configure");
+        const Run_Result configured =
+            run_plothost(at, "--driver " + driver.module().string() + " configure " + SOURCE_ROOT +
+                                 "/host/samples/plot-a3.json",
+                         temp.path, "TMPDIR='" + temp.path.string() + "' ");
+        ASSERT_EQ(configured.status, 0) << configured.output;
+        const bool beside_module = std::string(at.release) != "12";
+        const fs::path working =
+            (beside_module ? driver.module().parent_path() : temp.path) / "orvel4850.px_";
+        EXPECT_TRUE(contains(configured.output, "working definitions file: " + working.string() + "\n"))
+            << configured.output;
+        EXPECT_TRUE(fs::exists(working));
+    }
+}
 
 TEST(Edition_Installations, Generation10SeeksItsFilesBesideTheModuleOnly) {
     const Installation& g10 = installation("10");

@@ -11,10 +11,12 @@ struct Run_Result {
     std::string output;  // standard output and standard error together
 };
 
-// The host program of the installation at `root`.
+// The host program of the installation at `root`, with the environment settings given
+// (`NAME='value' ...`).
 inline Run_Result run_plothost_of(const std::string& root, const std::string& arguments,
-                                  const std::string& folder = ".") {
-    const std::string command = "cd '" + folder + "' && '" + root + "/bin/plothost' " + arguments + " 2>&1";
+                                  const std::string& folder = ".", const std::string& environment = "") {
+    const std::string command =
+        "cd '" + folder + "' && " + environment + "'" + root + "/bin/plothost' " + arguments + " 2>&1";
     Run_Result result{-1, ""};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

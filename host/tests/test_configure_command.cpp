@@ -62,9 +62,9 @@ json squares_drawing()
                   {{"type", "polygon"}, {"points", {{40, 10}, {60, 10}, {60, 30}, {40, 30}}}, {"color", {0, 0, 0}}}}}};
 }
 
-// A4 at 360 dpi in 256 colours on Matte Poster Card (2) with the second cartridge option, the
-// colour conversion of the first row switched on with White for White.
-json poster_card_config()
+// A4 at 360 dpi in 256 colours on the paper type and cartridge option given, the colour
+// conversion of the first row switched on with White for White.
+json a4_config(int paper_type, int cartridge_option)
 {
     return json{{"format", "plothost-plot"},
                 {"version", 1},
@@ -72,13 +72,19 @@ json poster_card_config()
                 {"color_depth", "256_Colors"},
                 {"resolution", "360dpi"},
                 {"custom",
-                 {{"PaperKindMode", 2},
-                  {"CartrigeOpt", 1},
+                 {{"PaperKindMode", paper_type},
+                  {"CartrigeOpt", cartridge_option},
                   {"RASTER_ChangeColor", true},
                   {"RASTER_ConvertColor1", true},
                   {"RASTER_RGB_Compare1_IndexColor", 0},
                   {"RASTER_RGB_Swap1_IndexColor", 0}}},
                 {"output", {{"file", "out.prn"}}}};
+}
+
+// Matte Poster Card (2) with the second cartridge option.
+json poster_card_config()
+{
+    return a4_config(2, 1);
 }
 
 struct Rgb {
@@ -111,14 +117,15 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 constexpr Rgb RED{255, 0, 0}, BLUE{0, 0, 255}, BLACK{0, 0, 0};
 
-// Red to Blue chosen in the dialog reaches the next plot; the paper type and cartridge option
-// the dialog wrote back reach the engine's records.
+// Red to Blue, the paper type and the cartridge option chosen in the dialog reach the next
+// plot: the printed colours and the engine's records.
 TEST(Configure_Command, TheDialogsChoiceChangesTheNextPlot)
 {
     Configure_Folder folder;
     folder.write("drawing.json", squares_drawing().dump());
-    folder.write("plot.json", poster_card_config().dump());
-    folder.write("actions.json", R"([{"select": 1004, "row": 1}, {"select": 1008, "row": 5}, {"click": 1}])");
+    folder.write("plot.json", a4_config(0, 0).dump());
+    folder.write("actions.json", R"([{"select": 1004, "row": 1}, {"select": 1008, "row": 5},
+                                     {"select": 1002, "row": 2}, {"click": 1038}, {"click": 1}])");
 
     const Run_Result configured = folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
     ASSERT_EQ(configured.status, 0) << configured.output;
@@ -135,20 +142,24 @@ TEST(Configure_Command, TheDialogsChoiceChangesTheNextPlot)
     EXPECT_EQ(chosen["custom"]["RASTER_ChangeColor"], true);
     EXPECT_EQ(chosen["custom"]["PaperKindMode"], 2);
     EXPECT_EQ(chosen["custom"]["CartrigeOpt"], 1);
-    EXPECT_EQ(chosen["media"], poster_card_config()["media"]);
+    EXPECT_EQ(chosen["media"], a4_config(0, 0)["media"]);
 
     const fs::path records = folder.path / "records.txt";
     setenv("QRNMOD12_RECORDS", records.c_str(), 1);
     const Run_Result before = folder.plothost("plot drawing.json plot.json");
     ASSERT_EQ(before.status, 0) << before.output;
     EXPECT_EQ(printed_colors(folder.path / "out.prn", 360, {{20, 20}, {50, 20}}), (std::vector<Rgb>{RED, BLACK}));
+    // Basic Paper (0) with the first cartridge option, as configured before the dialog.
+    const std::string log_before = folder.read("records.txt");
+    EXPECT_TRUE(contains(log_before, "job media_type=1 ")) << log_before;
+    EXPECT_TRUE(contains(log_before, "components ink=QRNMOD0A.DLL")) << log_before;
     fs::remove(records);
     const Run_Result after = folder.plothost("plot drawing.json chosen.json");
     unsetenv("QRNMOD12_RECORDS");
     ASSERT_EQ(after.status, 0) << after.output;
     EXPECT_EQ(printed_colors(folder.path / "out.prn", 360, {{20, 20}, {50, 20}}), (std::vector<Rgb>{BLUE, BLACK}));
 
-    // Matte Poster Card at 360 dpi with the second cartridge option.
+    // Matte Poster Card at 360 dpi with the second cartridge option, as chosen in the dialog.
     const std::string log = folder.read("records.txt");
     EXPECT_TRUE(contains(log, "job media_type=312 ")) << log;
     EXPECT_TRUE(contains(log, "color mode_record=41393,7,6,6,360,360,720,720,1,2,2,1024,13,100,0")) << log;

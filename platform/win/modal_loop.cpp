@@ -213,6 +213,9 @@ void carry_out(HWND dialog, const User_Action& action) {
             if (!IsWindow(control) || !IsWindowEnabled(control))
                 break;
             SendMessageW(control, WM_CHAR, key, 0);
+            // A real message loop goes idle between the user's keys, and windows that a key
+            // marked (a slider moved by an edit's handler) paint before the next one.
+            paint_pending_windows();
         }
         break;
     case Kind::drag_slider:

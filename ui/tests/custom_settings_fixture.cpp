@@ -122,12 +122,13 @@ std::optional<std::int32_t> Custom_Settings_Test::item_value(const wchar_t* key)
     return data->get_integer_value();
 }
 
-bool Custom_Settings_Test::run_dialog(const std::vector<win::User_Action>& actions)
+bool Custom_Settings_Test::run_dialog(const std::vector<win::User_Action>& actions,
+                                      const std::function<void(HWND)>& at_close)
 {
     controls.clear();
     win::reset_user_actions();
     win::queue_actions(actions);
-    win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([this](HWND dialog) {
+    win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([this, &at_close](HWND dialog) {
         const win::Window_State* state = win::window_state(dialog);
         if (state == nullptr || state->template_id != 101)
             return;
@@ -135,6 +136,8 @@ bool Custom_Settings_Test::run_dialog(const std::vector<win::User_Action>& actio
             if (const win::Window_State* child_state = win::window_state(child))
                 controls[child_state->control_id] = *child_state;
         }
+        if (at_close)
+            at_close(dialog);
     });
     const bool accepted = m_definition->CustomConfigure(nullptr);
     win::set_dialog_closing_hook(previous);

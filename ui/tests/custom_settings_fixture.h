@@ -5,6 +5,7 @@
 // capabilities and items the test gives, and the dialog run with the test's user actions.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,8 +42,10 @@ protected:
 
     // Runs the dialog through the definition's CustomConfigure with the actions (when they
     // run out: Cancel) and answers its result. `controls` holds every control of the dialog as
-    // it stood when it closed.
-    bool run_dialog(const std::vector<win::User_Action>& actions);
+    // it stood when it closed; `at_close`, when given, then runs on the closed dialog, whose
+    // window still stands.
+    bool run_dialog(const std::vector<win::User_Action>& actions,
+                    const std::function<void(HWND)>& at_close = {});
 
     std::string working_file() const;
     void write_working_file(const std::string& bytes) const;

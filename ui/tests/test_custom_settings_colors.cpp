@@ -64,6 +64,19 @@ protected:
     }
 };
 
+// Each screen colour list holds the eight fixed colours; each printed colour list holds
+// "Other Colors" as well.
+TEST_F(Custom_Settings_Colors, ScreenListsHoldEightRowsAndPrintedListsNine)
+{
+    run_dialog({});
+    for (const int id : {1004, 1006, 1007})
+        EXPECT_EQ(control(controls, id).rows.size(), 8u) << id;
+    for (const int id : {1008, 1009, 1010}) {
+        ASSERT_EQ(control(controls, id).rows.size(), 9u) << id;
+        EXPECT_EQ(control(controls, id).rows[8].text, L"Other Colors") << id;
+    }
+}
+
 // A stored printed colour that the picker can give shows as the "Other Colors" swatch; one
 // in no table leaves the swatch unset.
 TEST_F(Custom_Settings_Colors, StoredIndexColoursShowAsTheOtherColorsSwatch)

@@ -13,7 +13,9 @@
 #include "shared/custom_config_keys.h"
 #include "shared/paper_settings.h"
 #include "ui/custom_settings_state.h"
+#include "ui/definition_sections.h"
 #include "ui/definition_text.h"
+#include "ui/definition_writers.h"
 #include "ui/tests/custom_settings_fixture.h"
 #include "ui/tests/definition_text_test_support.h"
 
@@ -169,6 +171,25 @@ TEST_F(Custom_Settings_Controls, APaperTypeChangeStoresTheShownValuesAndLoadsThe
     EXPECT_EQ(BlockOf(file, 3, true, 1), (RASTER_Paper_Settings{1, 0, 0, 0, -5, 0, 0, 1}));
 }
 
+// The paper type's rule settles the cartridge option before the values are loaded, and
+// every loaded value lands in its own place: the working file gives Matte Poster Card (2) at
+// 720 dpi values of its own in each of its eight places for option 0, others for option 2.
+TEST_F(Custom_Settings_Controls, APaperTypeChangeLoadsTheValuesOfTheOptionItsRuleChose)
+{
+    declare_printer_items(3, 2);
+    SplitIntoSections(DefaultFormText());
+    StoreSectionValues(2, 720.0f, 0, 2, 1, -7, 4, 11, 3, 2, 5);
+    StoreSectionValues(2, 720.0f, 2, 0, 0, 9, 9, 9, 1, 1, 2);
+    BuildAcceptedDefinitionText();
+    write_working_file(DefinitionText);
+
+    ASSERT_TRUE(run_dialog({User_Action::select_row(PaperTypeList, 2), Ok()}));
+    EXPECT_EQ(item_value(RASTER_KEY_CARTRIDGE_OPTION), 0);
+    EXPECT_EQ(shown_items(true), (RASTER_Paper_Settings{2, 1, -7, 4, 11, 3, 2, 5}));
+    EXPECT_EQ(control(controls, GammaList).selection, 2);
+    EXPECT_EQ(control(controls, Bidirectional).check, BST_CHECKED);
+}
+
 TEST_F(Custom_Settings_Controls, ReselectingThePaperTypeLoadsItsValuesAgain)
 {
     declare_printer_items(0, 2);
@@ -251,6 +272,31 @@ TEST_P(Custom_Settings_Export_Allowed, FollowsTheChangesOfTheDefinitionsValues)
 
 INSTANTIATE_TEST_SUITE_P(Changes, Custom_Settings_Export_Allowed, ::testing::ValuesIn(ExportCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The edit notifications of the three lists, which drop-down lists without an edit field do
+// not send by themselves, arriving after OK had allowed Export: those of gamma and paper type
+// stop it, those of the colour mode do not.
+TEST_F(Custom_Settings_Controls, TheListsEditNotificationsFollowTheTableOfExport)
+{
+    declare_printer_items(0, 0);
+    struct Notification {
+        int list;
+        WORD code;
+        bool export_allowed;
+    };
+    for (const Notification n : {Notification{ColorModeList, CBN_EDITCHANGE, true},
+                                 Notification{ColorModeList, CBN_EDITUPDATE, true},
+                                 Notification{GammaList, CBN_EDITCHANGE, false},
+                                 Notification{GammaList, CBN_EDITUPDATE, false},
+                                 Notification{PaperTypeList, CBN_EDITCHANGE, false},
+                                 Notification{PaperTypeList, CBN_EDITUPDATE, false}}) {
+        ASSERT_TRUE(run_dialog({Ok()}, [&](HWND dialog) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(n.list, n.code),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, n.list)));
+        }));
+        EXPECT_EQ(ExportAllowed, n.export_allowed ? 1 : 0) << "list " << n.list << ", notification " << n.code;
+    }
+}
 
 TEST_F(Custom_Settings_Controls, GammaColourModeAndBidirectionalReachTheItems)
 {

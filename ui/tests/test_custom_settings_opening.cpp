@@ -159,6 +159,23 @@ TEST_F(Custom_Settings_Opening, TheResolutionChoosesTheItemsShown)
     }
 }
 
+// Values outside their lists select no row, and a bidirectional value other than 0 and 1
+// leaves the check as the template has it; OK writes them back as they were.
+TEST_F(Custom_Settings_Opening, ValuesOutsideTheirListsSelectNothing)
+{
+    declare_printer_items();
+    set_long(RASTER_KEY_COLOR_CORRECT_MODE, 2);
+    set_long(RASTER_KEYS_GAMMA.at_720, 3);
+    set_long(RASTER_KEYS_BIDIRECTIONAL.at_720, 5);
+    ASSERT_TRUE(run_dialog({win::User_Action::press(win::Dialog_Key::ok)}));
+    EXPECT_EQ(control(controls, 1011).selection, -1);
+    EXPECT_EQ(control(controls, 1012).selection, -1);
+    EXPECT_EQ(control(controls, 1028).check, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(item_value(RASTER_KEY_COLOR_CORRECT_MODE), 2);
+    EXPECT_EQ(item_value(RASTER_KEYS_GAMMA.at_720), 3);
+    EXPECT_EQ(item_value(RASTER_KEYS_BIDIRECTIONAL.at_720), 5);
+}
+
 // A key the capabilities do not declare falls back (paper thickness to 1, the rest to 0),
 // even where the configuration holds an item for it.
 TEST_F(Custom_Settings_Opening, UndeclaredPaperValuesFallBack)

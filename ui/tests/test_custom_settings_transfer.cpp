@@ -258,8 +258,14 @@ TEST_F(Custom_Settings_Transfer, RefusedImportsChangeNothing)
         fs::path chosen;
         std::wstring message;
     };
+    // The working file named in capitals is the working file itself where names are compared
+    // without regard to case; this file system tells them apart, so the name gets a file.
+    const fs::path working_in_capitals = m_temp.path / "ORVEL4850.PX_";
+    std::ofstream(working_in_capitals, std::ios::binary) << valid;
+
     std::vector<Refusal> refusals = {
         {"working_file", working_path(), WorkingFileRefused},
+        {"working_file_in_capitals", working_in_capitals, WorkingFileRefused},
         {"other_name", elsewhere / "old-orvel4850.px_", WrongKind},
         {"empty", elsewhere / "orvel4850.px_", Incorrect},
         {"unreadable", folder_named_like_the_file, CannotRead},

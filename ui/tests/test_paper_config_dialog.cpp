@@ -169,6 +169,11 @@ const Typing_Case TypingCases[] = {
     {"feed_letter_between_1_and_2_cuts_to_1", FeedAdjustmentEdit,
      {Type(FeedAdjustmentEdit, L"12"), Type(FeedAdjustmentEdit, L"x", 1)}, L"1",
      &RASTER_Current_Paper_Config::feedoffset, 1, FeedAdjustmentSlider, 1},
+    // The slider that the first key moved repaints before the next key, as it does between a
+    // user's keys; it does not write its position back into the emptied edit afterwards.
+    {"drying_backspaces_over_20_leave_it_empty", DryingTimeEdit,
+     {Type(DryingTimeEdit, L"20"), Type(DryingTimeEdit, L"\b\b\b")}, L"",
+     &RASTER_Current_Paper_Config::delaytime, 2, DryingTimeSlider, -1},
     {"thickness_20_becomes_15_without_slider", ThicknessEdit, {Type(ThicknessEdit, L"20")}, L"15",
      &RASTER_Current_Paper_Config::paperthick, 15, 0, -1},
     {"thickness_sign_empties_the_edit", ThicknessEdit, {Type(ThicknessEdit, L"+")}, L"",
@@ -212,6 +217,16 @@ TEST_F(Paper_Config_Dialog, SlidersWithAnEditShowTheirPositionThere)
     EXPECT_EQ(Text(ColorDensityEdit), L"9");
     EXPECT_EQ(CurrentPaperConfig.feedoffset, -12);
     EXPECT_EQ(CurrentPaperConfig.inkdensity, 9);
+
+    // Keys alone: each slider's repaint writes its position into its edit.
+    CurrentPaperConfig = Stored;
+    EXPECT_EQ(Run({User_Action::press_slider_key(FeedAdjustmentSlider, win::Slider_Key::left, 2),
+                   User_Action::press_slider_key(DryingTimeSlider, win::Slider_Key::end), Ok()}),
+              IDOK);
+    EXPECT_EQ(Text(FeedAdjustmentEdit), L"2");
+    EXPECT_EQ(Text(DryingTimeEdit), L"50");
+    EXPECT_EQ(CurrentPaperConfig.feedoffset, 2);
+    EXPECT_EQ(CurrentPaperConfig.delaytime, 50);
 }
 
 TEST_F(Paper_Config_Dialog, SuctionFollowsItsSliderOnlyWhenTheMouseLetsGo)
