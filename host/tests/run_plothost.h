@@ -11,9 +11,8 @@ struct Run_Result {
     std::string output;  // standard output and standard error together
 };
 
-inline Run_Result run_plothost(const std::string& arguments, const std::string& folder = ".") {
-    const std::string command =
-        "cd '" + folder + "' && " + std::string(HOST_ROOT) + "/bin/plothost " + arguments + " 2>&1";
+namespace run_plothost_detail {
+inline Run_Result run_command(const std::string& command) {
     Run_Result result{-1, ""};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -24,4 +23,19 @@ inline Run_Result run_plothost(const std::string& arguments, const std::string& 
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+}  // namespace run_plothost_detail
+
+inline Run_Result run_plothost(const std::string& arguments, const std::string& folder = ".") {
+    return run_plothost_detail::run_command("cd '" + folder + "' && " + std::string(HOST_ROOT) + "/bin/plothost " +
+                                            arguments + " 2>&1");
+}
+
+// Runs the host program under the shell's limits (for instance "ulimit -f 2"); a write past
+// the file size limit then fails instead of ending the program.
+inline Run_Result run_plothost_with_limits(const std::string& limits, const std::string& arguments,
+                                           const std::string& folder = ".") {
+    const std::string command = "cd '" + folder + "' && trap '' XFSZ && " + limits + " && " + std::string(HOST_ROOT) +
+                                "/bin/plothost " + arguments + " 2>&1";
+    return run_plothost_detail::run_command(command);
 }

@@ -320,6 +320,22 @@ TEST(Plot_Command, ADriverErrorReachesTheUserAsTheHostReportsItWithWhatBecameOfT
     }
 }
 
+// Printer data that cannot be written whole (here the file size limit of the process, as a
+// full disk would) is not put in the place of the earlier file.
+TEST(Plot_Command, PrinterDataThatCannotBeWrittenWholeLeavesTheEarlierFileIntact) {
+    Plot_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    folder.write("out.prn", "earlier printer data");
+    const Run_Result result = run_plothost_with_limits("ulimit -f 2", "plot drawing.json plot.json", folder.path.string());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("the printer data could not be written to out.prn; nothing was written to out.prn"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+}
+
 // A plot that fails, or that is refused, never costs the printer data of an earlier plot.
 TEST(Plot_Command, AFailedPlotLeavesTheEarlierFileIntact) {
     json other_printer = a4_config("RGB_Colors", 360);
