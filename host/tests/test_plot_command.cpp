@@ -492,17 +492,22 @@ TEST(Plot_Command, AnInterruptOrACancelEndsThePageCleanly) {
     }
 }
 
-// One heavy element must not hold off the interrupt: a zig-zag of 100,000 points and 100 mm
-// weight takes minutes to draw whole; interrupted while it draws, the plot ends within
-// seconds and leaves the earlier file as it was.
-TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
+// One element that takes minutes to draw whole: a zig-zag of 100,000 points and 100 mm weight.
+json heavy_zigzag_drawing() {
     json points = json::array();
     for (int i = 0; i < 100000; ++i)
         points.push_back({10 + i * 0.0019, i % 2 ? 280 : 10});
     json drawing = squares_drawing();
     drawing["elements"] = {{{"type", "polyline"}, {"points", points}, {"weight", 100}}};
+    return drawing;
+}
+
+// One heavy element must not hold off the interrupt: a zig-zag of 100,000 points and 100 mm
+// weight takes minutes to draw whole; interrupted while it draws, the plot ends within
+// seconds and leaves the earlier file as it was.
+TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
     Plot_Folder folder;
-    folder.write("drawing.json", drawing.dump());
+    folder.write("drawing.json", heavy_zigzag_drawing().dump());
     folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
     folder.write("out.prn", "earlier printer data");
     // The signal goes a second after the plot has made its new file (just before the
@@ -520,6 +525,30 @@ TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
     const std::size_t after = result.output.find(" after ");
     ASSERT_NE(after, std::string::npos) << result.output;
     EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+}
+
+// A second request (an impatient user, or a spooler's cancel on top of Ctrl-C) ends the
+// program at once, by that signal, without waiting for the page; the unfinished new file goes
+// with it and the earlier file stays as it was.
+TEST(Plot_Command, ASecondInterruptEndsTheProgramAndRemovesTheUnfinishedFile) {
+    Plot_Folder folder;
+    folder.write("drawing.json", heavy_zigzag_drawing().dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    folder.write("out.prn", "earlier printer data");
+    // Two signals of different kinds are both delivered (two of one kind may merge into one).
+    const Run_Result result = folder.plothost(
+        "plot drawing.json plot.json 2>&1 & pid=$!; "
+        "for i in $(seq 1 300); do ls '" + folder.path.string() + "'/.out.prn.plothost-*.part > /dev/null 2>&1 && break; "
+        "sleep 0.1; done; "
+        "sleep 1; kill -INT $pid; kill -TERM $pid; "
+        "( sleep 60; kill -KILL $pid ) > /dev/null 2>&1 & watchdog=$!; "
+        "wait $pid; status=$?; kill $watchdog; echo \"status $status\"");
+    EXPECT_TRUE(result.output.find("status 130") != std::string::npos ||
+                result.output.find("status 143") != std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("the plot was"), std::string::npos) << "the page was waited for: " << result.output;
     EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
     EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
 }
