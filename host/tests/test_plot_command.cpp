@@ -16,6 +16,7 @@
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
 #include "host/tests/run_plothost.h"
+#include "platform/win/windows.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -490,6 +491,40 @@ TEST(Plot_Command, AnInterruptOrACancelEndsThePageCleanly) {
         std::vector<std::uint8_t> row(page.width * 3);
         EXPECT_NO_THROW(for (std::uint32_t r = 0; r < page.height; ++r) reader.read_row(row.data()));
     }
+}
+
+// A plot waiting for the copies spool file that another job holds still ends on the first
+// Ctrl-C, without waiting for the other job, sending nothing and leaving the other's file alone.
+TEST(Plot_Command, AnInterruptEndsAPlotWaitingForTheSpoolFileOfAnotherJob) {
+    Plot_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    json config = a4_config("RGB_Colors", 360);
+    config["copies"] = 2;
+    config["output"] = json{{"device", "printer.dev"}};
+    folder.write("plot.json", config.dump());
+    const fs::path spool = folder.write("orvel.cpy", "the other job's copy");
+    // The other job: this test, holding the spool file as a job does.
+    HANDLE other = CreateFileW(spool.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+    // The signal goes once the driver has opened the device and waits; a watchdog ends a plot
+    // that does not stop.
+    const Run_Result result = folder.plothost(
+        "plot drawing.json plot.json 2>&1 & pid=$!; "
+        "for i in $(seq 1 300); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
+        "sleep 0.5; kill -INT $pid; start=$(date +%s%N); "
+        "( sleep 30; kill -KILL $pid ) > /dev/null 2>&1 & watchdog=$!; "
+        "wait $pid; status=$?; kill $watchdog; "
+        "echo \"status $status after $(( ($(date +%s%N) - start) / 1000000 )) ms\"");
+    CloseHandle(other);
+    EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
+    const std::size_t after = result.output.find(" after ");
+    ASSERT_NE(after, std::string::npos) << result.output;
+    EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "printer.dev"), "") << "a page was sent";
+    EXPECT_EQ(file_bytes(spool), "the other job's copy");
 }
 
 // One element that takes minutes to draw whole: a zig-zag of 100,000 points and 100 mm weight.
