@@ -61,9 +61,13 @@ Replacement_File::~Replacement_File() {
 }
 
 void Replacement_File::commit() {
-    if (::rename(m_path.c_str(), m_replaced.c_str()) != 0)
+    if (::rename(m_path.c_str(), m_replaced.c_str()) != 0) {
+        const int error = errno;
+        // The new file is complete: it stays where the message says, for the user to move.
+        m_committed = true;
         throw Output_Error("cannot put the new " + m_target + " in place (it is kept as " + m_path +
-                           "): " + reason_of(errno));
+                           "): " + reason_of(error));
+    }
     m_committed = true;
 }
 

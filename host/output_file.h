@@ -27,7 +27,8 @@ public:
 
     const std::string& path() const { return m_path; }
     const std::string& target() const { return m_target; }
-    // Throws Output_Error; afterwards the new file is the target.
+    // Afterwards the new file is the target. Throws Output_Error when it cannot be put in
+    // place; the new file is then kept under its own name, which the message gives.
     void commit();
 
 private:

@@ -95,6 +95,7 @@ Plot_Run run_plot(Driver_Session& session, const Drawing& drawing, const Plot_Co
         throw Setup_Error("the driver made no plotter definition");
     HT_Smart_Pointer<HT_Plot> plot = apply_plot_config(*definition, config);
     HT_Plot_Progress* progress = plot->get_progress();
+    const plot_interrupt::Forwarder forwarder(progress);
     // apply_plot_config has made sure that the configuration has these components.
     const double dpi =
         definition->get_plotter_configuration()->get_res_color_mem_configuration()->get_current_x_resolution();

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -11,7 +13,9 @@ namespace {
 
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM};
 
-volatile std::sig_atomic_t g_signal = 0;
+// Set by the handler, read by the plot's code and by the forwarder's thread.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler sets it");
 struct sigaction g_previous[2] = {};
 bool g_installed = false;
 // Read by the handler: a fixed buffer, written only while the handlers are not installed
@@ -72,6 +76,24 @@ void set_unfinished_file(const char* path) {
         return;
     }
     std::strcpy(g_unfinished_file, path);
+}
+
+Forwarder::Forwarder(HT_Plot_Progress* progress) : m_thread([this, progress] { run(progress); }) {}
+
+Forwarder::~Forwarder() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+}
+
+void Forwarder::run(HT_Plot_Progress* progress) {
+    constexpr auto INTERVAL = std::chrono::milliseconds(100);
+    std::unique_lock<std::mutex> guard(m_lock);
+    while (!m_wake.wait_for(guard, INTERVAL, [this] { return m_stop; }))
+        forward_to(progress);
 }
 
 void request(int signal) { g_signal = signal; }

@@ -11,12 +11,12 @@ struct Run_Result {
     std::string output;  // standard output and standard error together
 };
 
-// The host program of the installation at `root`, with the environment settings given
-// (`NAME='value' ...`).
+// The host program of the installation at `root`. `prefix` is shell text put before the
+// program: environment settings (`NAME='value' `) or commands (`ulimit -f 2 && `).
 inline Run_Result run_plothost_of(const std::string& root, const std::string& arguments,
-                                  const std::string& folder = ".", const std::string& environment = "") {
+                                  const std::string& folder = ".", const std::string& prefix = "") {
     const std::string command =
-        "cd '" + folder + "' && " + environment + "'" + root + "/bin/plothost' " + arguments + " 2>&1";
+        "cd '" + folder + "' && " + prefix + "'" + root + "/bin/plothost' " + arguments + " 2>&1";
     Run_Result result{-1, ""};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -32,4 +32,11 @@ inline Run_Result run_plothost_of(const std::string& root, const std::string& ar
 // The host program of the installation the tests were built with.
 inline Run_Result run_plothost(const std::string& arguments, const std::string& folder = ".") {
     return run_plothost_of(HOST_ROOT, arguments, folder);
+}
+
+// Runs the host program under the shell's limits (for instance "ulimit -f 2"); a write past
+// the file size limit then fails instead of ending the program.
+inline Run_Result run_plothost_with_limits(const std::string& limits, const std::string& arguments,
+                                           const std::string& folder = ".") {
+    return run_plothost_of(HOST_ROOT, arguments, folder, "trap '' XFSZ && " + limits + " && ");
 }

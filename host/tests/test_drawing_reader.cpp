@@ -104,6 +104,8 @@ TEST(Drawing_Reader, RefusesNumbersBeyondADoubleNamingFileAndPlace) {
         R"({"type": "polyline", "points": [[0, 0], [-1e400, 5]]}]})";
     const std::string unknown_member =
         R"({"format": "plothost-drawing", "version": 1, "size": [100, 100], "elements": [], "extra": {"a": [1e999]}})";
+    const std::string after_a_number =
+        R"({"format": "plothost-drawing", "version": 1, "size": [100, 1e400], "elements": []})";
     const std::string config = R"({"format": "plothost-plot", "version": 1, "copies": 1e400,)"
                                R"( "media": {"source": "P0", "name": "A4_Roll_Paper_Portrait"},)"
                                R"( "output": {"file": "out.prn"}})";
@@ -116,6 +118,7 @@ TEST(Drawing_Reader, RefusesNumbersBeyondADoubleNamingFileAndPlace) {
     const Case cases[] = {
         {"drawing.json", drawing, true, "drawing.json: elements[0].points[1][0]: the number -1e400 is beyond"},
         {"unknown.json", unknown_member, true, "unknown.json: extra.a[0]: the number 1e999 is beyond"},
+        {"size.json", after_a_number, true, "size.json: size[1]: the number 1e400 is beyond"},
         {"plot.json", config, false, "plot.json: copies: the number 1e400 is beyond"},
     };
     for (const Case& c : cases) {

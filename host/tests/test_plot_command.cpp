@@ -16,6 +16,7 @@
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
 #include "host/tests/run_plothost.h"
+#include "platform/win/windows.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -320,6 +321,22 @@ TEST(Plot_Command, ADriverErrorReachesTheUserAsTheHostReportsItWithWhatBecameOfT
     }
 }
 
+// Printer data that cannot be written whole (here the file size limit of the process, as a
+// full disk would) is not put in the place of the earlier file.
+TEST(Plot_Command, PrinterDataThatCannotBeWrittenWholeLeavesTheEarlierFileIntact) {
+    Plot_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    folder.write("out.prn", "earlier printer data");
+    const Run_Result result = run_plothost_with_limits("ulimit -f 2", "plot drawing.json plot.json", folder.path.string());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("the printer data could not be written to out.prn; nothing was written to out.prn"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+}
+
 // A plot that fails, or that is refused, never costs the printer data of an earlier plot.
 TEST(Plot_Command, AFailedPlotLeavesTheEarlierFileIntact) {
     json other_printer = a4_config("RGB_Colors", 360);
@@ -476,17 +493,56 @@ TEST(Plot_Command, AnInterruptOrACancelEndsThePageCleanly) {
     }
 }
 
-// One heavy element must not hold off the interrupt: a zig-zag of 100,000 points and 100 mm
-// weight takes minutes to draw whole; interrupted while it draws, the plot ends within
-// seconds and leaves the earlier file as it was.
-TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
+// A plot waiting for the copies spool file that another job holds still ends on the first
+// Ctrl-C, without waiting for the other job, sending nothing and leaving the other's file alone.
+TEST(Plot_Command, AnInterruptEndsAPlotWaitingForTheSpoolFileOfAnotherJob) {
+    Plot_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    json config = a4_config("RGB_Colors", 360);
+    config["copies"] = 2;
+    config["output"] = json{{"device", "printer.dev"}};
+    folder.write("plot.json", config.dump());
+    const fs::path spool = folder.write("orvel.cpy", "the other job's copy");
+    // The other job: this test, holding the spool file as a job does.
+    HANDLE other = CreateFileW(spool.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole));
+    // The signal goes once the driver has opened the device and waits; a watchdog ends a plot
+    // that does not stop.
+    const Run_Result result = folder.plothost(
+        "plot drawing.json plot.json 2>&1 & pid=$!; "
+        "for i in $(seq 1 300); do [ -e '" + (folder.path / "printer.dev").string() + "' ] && break; sleep 0.1; done; "
+        "sleep 0.5; kill -INT $pid; start=$(date +%s%N); "
+        "( sleep 30; kill -KILL $pid ) > /dev/null 2>&1 & watchdog=$!; "
+        "wait $pid; status=$?; kill $watchdog; "
+        "echo \"status $status after $(( ($(date +%s%N) - start) / 1000000 )) ms\"");
+    CloseHandle(other);
+    EXPECT_NE(result.output.find("status 130"), std::string::npos) << result.output;
+    const std::size_t after = result.output.find(" after ");
+    ASSERT_NE(after, std::string::npos) << result.output;
+    EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "printer.dev"), "") << "a page was sent";
+    EXPECT_EQ(file_bytes(spool), "the other job's copy");
+}
+
+// One element that takes minutes to draw whole: a zig-zag of 100,000 points and 100 mm weight.
+json heavy_zigzag_drawing() {
     json points = json::array();
     for (int i = 0; i < 100000; ++i)
         points.push_back({10 + i * 0.0019, i % 2 ? 280 : 10});
     json drawing = squares_drawing();
     drawing["elements"] = {{{"type", "polyline"}, {"points", points}, {"weight", 100}}};
+    return drawing;
+}
+
+// One heavy element must not hold off the interrupt: a zig-zag of 100,000 points and 100 mm
+// weight takes minutes to draw whole; interrupted while it draws, the plot ends within
+// seconds and leaves the earlier file as it was.
+TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
     Plot_Folder folder;
-    folder.write("drawing.json", drawing.dump());
+    folder.write("drawing.json", heavy_zigzag_drawing().dump());
     folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
     folder.write("out.prn", "earlier printer data");
     // The signal goes a second after the plot has made its new file (just before the
@@ -504,6 +560,30 @@ TEST(Plot_Command, AnInterruptIsSeenInsideAHeavyElement) {
     const std::size_t after = result.output.find(" after ");
     ASSERT_NE(after, std::string::npos) << result.output;
     EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
+    EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+    EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+}
+
+// A second request (an impatient user, or a spooler's cancel on top of Ctrl-C) ends the
+// program at once, by that signal, without waiting for the page; the unfinished new file goes
+// with it and the earlier file stays as it was.
+TEST(Plot_Command, ASecondInterruptEndsTheProgramAndRemovesTheUnfinishedFile) {
+    Plot_Folder folder;
+    folder.write("drawing.json", heavy_zigzag_drawing().dump());
+    folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+    folder.write("out.prn", "earlier printer data");
+    // Two signals of different kinds are both delivered (two of one kind may merge into one).
+    const Run_Result result = folder.plothost(
+        "plot drawing.json plot.json 2>&1 & pid=$!; "
+        "for i in $(seq 1 300); do ls '" + folder.path.string() + "'/.out.prn.plothost-*.part > /dev/null 2>&1 && break; "
+        "sleep 0.1; done; "
+        "sleep 1; kill -INT $pid; kill -TERM $pid; "
+        "( sleep 60; kill -KILL $pid ) > /dev/null 2>&1 & watchdog=$!; "
+        "wait $pid; status=$?; kill $watchdog; echo \"status $status\"");
+    EXPECT_TRUE(result.output.find("status 130") != std::string::npos ||
+                result.output.find("status 143") != std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("the plot was"), std::string::npos) << "the page was waited for: " << result.output;
     EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
     EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
 }

@@ -538,6 +538,19 @@ TEST_F(End_Picture, JobWaitsForTheSpoolFileAnotherJobHoldsAndLeavesItsCopiesAlon
     expect_job_released();
 }
 
+// An earlier job's spool file, longer than this job's first copy, is emptied before the copies
+// are kept in it: the further copies are this job's first, not an earlier page's tail.
+TEST_F(End_Picture, EarlierJobsLongerSpoolFileIsEmptiedBeforeTheCopies) {
+    std::ofstream(SPOOL_FILE, std::ios::binary) << std::string(1 << 20, 'x');
+    draw_picture(3, 20);
+    end_picture();
+    const std::string first_copy = file_bytes(SPOOL_FILE);
+    EXPECT_EQ(first_copy.substr(0, 4), "RaS2");
+    EXPECT_LT(first_copy.size(), std::size_t{1} << 20) << "the earlier job's bytes are still in the file";
+    EXPECT_TRUE(output() == first_copy + first_copy + first_copy);
+    expect_job_released();
+}
+
 // An abort while waiting ends the job without output; the other job's file stays as it was.
 TEST_F(End_Picture, AbortWhileWaitingForTheSpoolFileSendsNothing) {
     draw_picture(3, 20);

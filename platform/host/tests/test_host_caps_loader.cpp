@@ -241,6 +241,22 @@ TEST_F(Host_Caps_Loader_Test, PolicyChoosesTheComponents) {
     EXPECT_TRUE(capabilities()->get_res_color_mem_capabilities());
 }
 
+// A partial load reads only its own sections: a damaged custom section fails neither the
+// media nor the resolution/colour/memory load and leaves the custom capabilities as they were.
+TEST_F(Host_Caps_Loader_Test, PartialLoadsLeaveTheCustomSectionUnread) {
+    install_drc(replaced(sample_with_custom(), "kind = Boolean", "kind = Double"));
+    HT_Custom_Capabilities previous;
+    previous.items().add(HT_Custom_Capability(L"previous"));
+    capabilities()->set_custom_capabilities(&previous);
+    for (const auto policy : {HT_Caps_Loader::LOAD_MEDIA, HT_Caps_Loader::LOAD_RES_COLOR_MEM}) {
+        SCOPED_TRACE(policy);
+        EXPECT_TRUE(load(policy)) << handler->last_message().text();
+        ASSERT_TRUE(capabilities()->get_custom_capabilities());
+        EXPECT_TRUE(capabilities()->get_custom_capabilities()->find(L"previous"));
+    }
+    EXPECT_FALSE(load());
+}
+
 TEST_F(Host_Caps_Loader_Test, FollowsTheHostLanguage) {
     install_drc(sample_drc_text(), "de-DE");
     EXPECT_FALSE(load());

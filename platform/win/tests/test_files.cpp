@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,30 @@ TEST_F(Files, EndOfFileCutsAtThePointer) {
     ASSERT_EQ(SetFilePointer(file, 4, nullptr, FILE_BEGIN), 4u);
     EXPECT_TRUE(SetEndOfFile(file));
     EXPECT_EQ(GetFileSize(file, nullptr), 4u);
+    CloseHandle(file);
+}
+
+// Sizes and positions past 4 GiB take the high word in both directions (a sparse file: no
+// disk space is used).
+TEST_F(Files, SizeAndPointerPastFourGibibytesUseTheHighWord) {
+    HANDLE file = CreateFileW(path("large").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::filesystem::resize_file(folder + "/large", (std::uint64_t{1} << 32) + 10);  // 4 GiB + 10
+    DWORD size_high = 0;
+    EXPECT_EQ(GetFileSize(file, &size_high), 10u);
+    EXPECT_EQ(size_high, 1u);
+
+    LONG high = 1;
+    EXPECT_EQ(SetFilePointer(file, 4, &high, FILE_BEGIN), 4u);  // 4 GiB + 4
+    EXPECT_EQ(high, 1);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "z", 1, &written, nullptr));
+    std::ifstream in(folder + "/large", std::ios::binary);
+    in.seekg(static_cast<std::streamoff>((std::uint64_t{1} << 32) + 4));
+    EXPECT_EQ(in.get(), 'z');
+    high = 0;
+    EXPECT_EQ(SetFilePointer(file, 0, &high, FILE_CURRENT), 5u);
+    EXPECT_EQ(high, 1) << "the position's high word";
     CloseHandle(file);
 }
 
