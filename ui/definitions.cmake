@@ -21,9 +21,6 @@ raster_add_test(definition_file_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_paper_settings.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_definition_files.cpp
   LIBS raster_driver)
-# The two written forms as files: the golden texts the builders are compared with.
-target_compile_definitions(definition_file_tests PRIVATE
-  DEFINITION_CORPUS_FOLDER="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
 
 # Fuzzing needs clang's libFuzzer; the text operations are compiled into the target itself
 # so that they carry its coverage instrumentation. scripts/fuzz-definitions.sh runs it.

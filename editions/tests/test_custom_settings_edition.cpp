@@ -10,6 +10,7 @@
 #include "platform/win/user_actions.h"
 #include "ui/custom_settings_state.h"
 #include "ui/tests/custom_settings_fixture.h"
+#include "ui/tests/definition_text_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ std::string file_text(const fs::path& path) {
     return text.str();
 }
 
-std::string golden(const char* name) { return file_text(fs::path(SOURCE_ROOT) / "ui/fuzz/corpus" / name); }
+std::string golden(const char* name) { return GoldenFormText(name); }
 
 // The Custom Properties dialog of a generation-10 or -11 build: the working definitions file
 // lives in the driver module's own folder, not in the temp folder.

@@ -1,6 +1,8 @@
 #include "ui/tests/definition_text_test_support.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -146,4 +148,10 @@ int CountOf(const std::string& text, const std::string& what)
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++count;
     return count;
+}
+
+std::string GoldenFormText(const char* name)
+{
+    std::ifstream in(std::string(SOURCE_ROOT) + "/ui/fuzz/corpus/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -11,6 +11,10 @@
 bool operator==(const RASTER_Paper_Settings& a, const RASTER_Paper_Settings& b);
 void PrintTo(const RASTER_Paper_Settings& s, std::ostream* out);
 
+// A written form of the definitions file kept beside the fuzzer's other seeds
+// (ui/fuzz/corpus): "default-form.px_" or "accepting-form.px_"; empty when it cannot be read.
+std::string GoldenFormText(const char* name);
+
 // Clears DefinitionText and DefinitionSections, as at module load.
 void ClearDefinitionState();
 

@@ -14,13 +14,7 @@ using win::User_Action;
 
 namespace {
 
-std::string golden(const char* name)
-{
-    std::ifstream file(fs::path(SOURCE_ROOT) / "ui/fuzz/corpus" / name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string golden(const char* name) { return GoldenFormText(name); }
 
 // The eight per-resolution keys in the order of the file's value elements.
 struct Value_Keys {

@@ -16,13 +16,7 @@ using win::User_Action;
 
 namespace {
 
-std::string golden(const char* name)
-{
-    std::ifstream file(fs::path(SOURCE_ROOT) / "ui/fuzz/corpus" / name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string golden(const char* name) { return GoldenFormText(name); }
 
 const std::wstring DAMAGED_TEXT = L"The contents of the definition file are incorrect.\nDefaults will be used.";
 

@@ -42,9 +42,9 @@ constexpr const char* PaperTags[12] = {
 // A written form kept as a file beside the fuzzer's other seeds.
 std::string GoldenText(const char* name)
 {
-    std::ifstream in(std::string(DEFINITION_CORPUS_FOLDER) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const std::string text = GoldenFormText(name);
+    EXPECT_FALSE(text.empty()) << name;
+    return text;
 }
 
 // The first line where two texts differ, to show what a failed comparison is about.
