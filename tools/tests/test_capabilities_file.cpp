@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/host/host_interface.h"
+#include "platform/host/tests/custom_capabilities_expectations.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -35,12 +36,7 @@ TEST(Capabilities_File, DeclaresEveryCustomItemTheDeviceReadsStartingWhereTheDev
     // the value the device takes when the item is absent: off, colour 0, setting 0.
     constexpr auto Long = HT_Custom_Data_Type::Long;
     constexpr auto Boolean = HT_Custom_Data_Type::Boolean;
-    struct Expected {
-        const wchar_t* key;
-        HT_Custom_Data_Type kind;
-        std::int32_t value;
-    };
-    const Expected expected[] = {
+    const std::vector<Expected_Custom_Capability> expected = {
         {L"RASTER_RGB_Back_Color", Long, 0},
         {L"RASTER_ChangeColor", Boolean, 0},
         {L"RASTER_Draw2Black", Boolean, 0},
@@ -79,15 +75,7 @@ TEST(Capabilities_File, DeclaresEveryCustomItemTheDeviceReadsStartingWhereTheDev
     ASSERT_TRUE(capabilities);
     HT_Smart_Pointer<HT_Custom_Capabilities> custom = capabilities->get_custom_capabilities();
     ASSERT_TRUE(custom);
-    ASSERT_EQ(custom->items().count(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(i);
-        HT_Smart_Pointer<HT_Custom_Capability> capability = custom->items().at(i);
-        EXPECT_STREQ(capability->get_key(), expected[i].key);
-        ASSERT_TRUE(capability->get_data());
-        EXPECT_EQ(capability->get_data()->get_type(), expected[i].kind);
-        EXPECT_EQ(capability->get_data()->get_integer_value(), expected[i].value);
-    }
+    expect_custom_capabilities(*custom, expected);
 }
 
 }  // namespace

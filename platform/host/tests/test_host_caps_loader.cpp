@@ -7,6 +7,7 @@
 #include "platform/host/ht_error_handler.h"
 #include "platform/host/ht_host_generation.h"
 #include "platform/host/ht_language.h"
+#include "platform/host/tests/custom_capabilities_expectations.h"
 #include "platform/host/tests/drc_test_files.h"
 #include "platform/host/tests/host_balance.h"
 
@@ -143,25 +144,11 @@ TEST_F(Host_Caps_Loader_Test, FillsCustomCapabilitiesInFileOrder) {
     ASSERT_TRUE(load()) << handler->last_message().text();
     HT_Smart_Pointer<HT_Custom_Capabilities> custom = capabilities()->get_custom_capabilities();
     ASSERT_TRUE(custom);
-    struct Expected {
-        const wchar_t* key;
-        HT_Custom_Data_Type kind;
-        std::int32_t value;
-    };
-    const Expected expected[] = {
+    expect_custom_capabilities(*custom, {
         {L"Device_ID", HT_Custom_Data_Type::Long, 1},
         {L"RASTER_ChangeColor", HT_Custom_Data_Type::Boolean, 1},
         {L"FeedOffset_720", HT_Custom_Data_Type::Long, INT32_MIN},
-    };
-    ASSERT_EQ(custom->items().count(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(i);
-        HT_Smart_Pointer<HT_Custom_Capability> capability = custom->items().at(i);
-        EXPECT_STREQ(capability->get_key(), expected[i].key);
-        ASSERT_TRUE(capability->get_data());
-        EXPECT_EQ(capability->get_data()->get_type(), expected[i].kind);
-        EXPECT_EQ(capability->get_data()->get_integer_value(), expected[i].value);
-    }
+    });
     EXPECT_EQ(custom->find(L"RASTER_ChangeColor")->get_data()->get_integer_value(), 1);
 }
 
