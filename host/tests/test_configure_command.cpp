@@ -15,6 +15,7 @@
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
 #include "host/tests/run_plothost.h"
+#include "host/tests/squares_drawing.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -50,17 +51,6 @@ public:
 private:
     std::string m_saved;
 };
-
-// A red square of 20 mm at (10, 10) and a black one at (40, 10).
-json squares_drawing()
-{
-    return json{{"format", "plothost-drawing"},
-                {"version", 1},
-                {"size", {200, 280}},
-                {"elements",
-                 {{{"type", "polygon"}, {"points", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}}, {"color", {255, 0, 0}}},
-                  {{"type", "polygon"}, {"points", {{40, 10}, {60, 10}, {60, 30}, {40, 30}}}, {"color", {0, 0, 0}}}}}};
-}
 
 // A4 at 360 dpi in 256 colours on the paper type and cartridge option given, the colour
 // conversion of the first row switched on with White for White.

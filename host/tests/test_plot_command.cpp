@@ -16,6 +16,7 @@
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
 #include "host/tests/run_plothost.h"
+#include "host/tests/squares_drawing.h"
 #include "platform/win/windows.h"
 #include "tests/temporary_folder.h"
 
@@ -30,16 +31,6 @@ struct Plot_Folder : Temporary_Folder {
 
     Run_Result plothost(const std::string& arguments) const { return run_plothost(arguments, path.string()); }
 };
-
-// Two filled squares of 20 mm: pure red at (10, 10) and black at (40, 10).
-json squares_drawing() {
-    return json{{"format", "plothost-drawing"},
-                {"version", 1},
-                {"size", {200, 280}},
-                {"elements",
-                 {{{"type", "polygon"}, {"points", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}}, {"color", {255, 0, 0}}},
-                  {{"type", "polygon"}, {"points", {{40, 10}, {60, 10}, {60, 30}, {40, 30}}}, {"color", {0, 0, 0}}}}}};
-}
 
 json a4_config(const std::string& color_depth, int dpi, json custom = json::object()) {
     custom["Device_ID"] = 0;
