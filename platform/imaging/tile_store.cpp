@@ -174,12 +174,25 @@ void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
     std::uint32_t values[kMaxPackedValues];
     std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
     const std::uint8_t* indices = memory + form.values * sizeof(std::uint32_t);
-    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
-    const std::uint32_t mask = (1u << form.bits) - 1;
-    for (std::size_t i = 0; i < words; ++i) {
-        const std::size_t bit = i * form.bits;
-        const std::uint32_t value = values[(indices[bit / 8] >> (bit % 8)) & mask];
-        std::memcpy(out + i * sizeof value, &value, sizeof value);
+    // A byte of indices at a time: four words, or two (tiles hold a multiple of four words).
+    const std::size_t indexBytes = m_tileBytes / sizeof(std::uint32_t) * form.bits / 8;
+    std::uint32_t spread[4];
+    if (form.bits == 2) {
+        for (std::size_t i = 0; i < indexBytes; ++i) {
+            const unsigned byte = indices[i];
+            spread[0] = values[byte & 3];
+            spread[1] = values[(byte >> 2) & 3];
+            spread[2] = values[(byte >> 4) & 3];
+            spread[3] = values[byte >> 6];
+            std::memcpy(out + i * sizeof spread, spread, sizeof spread);
+        }
+    } else {
+        for (std::size_t i = 0; i < indexBytes; ++i) {
+            const unsigned byte = indices[i];
+            spread[0] = values[byte & 15];
+            spread[1] = values[byte >> 4];
+            std::memcpy(out + i * 2 * sizeof(std::uint32_t), spread, 2 * sizeof(std::uint32_t));
+        }
     }
 }
 
