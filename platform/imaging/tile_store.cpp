@@ -4,40 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "platform/imaging/imaging_test_controls.h"
 
 namespace Imaging {
 
 namespace {
 
-// One huge page of the machine: large enough to take a page raster's memory in few faults,
-// small enough that the one partly used chunk of a sparse page costs little.
-constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
-
-// A zero-filled chunk aligned to its size, so that the system can back it by one huge page;
-// null when memory runs out.
-std::uint8_t* mapChunk()
-{
-    // Map twice the size and trim to the aligned middle: mmap only promises page alignment.
-    const std::size_t span = 2 * kChunkBytes;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) {
-        return nullptr;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
-    if (aligned > start) {
-        munmap(mapped, aligned - start);
-    }
-    if (const std::uintptr_t tail = start + span - (aligned + kChunkBytes); tail > 0) {
-        munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
-    }
-    auto* chunk = reinterpret_cast<std::uint8_t*>(aligned);
-    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint: without huge pages all still works
-    return chunk;
-}
+constexpr std::size_t kChunkBytes = ChunkSupply::kBytes;
 
 // Test control: the k-th tile allocation from now fails (0 = never).
 int g_tileAllocationsBeforeFailure = 0;
@@ -260,7 +233,7 @@ std::uint8_t* TileStore::takePackedMemory(PackedForm& form)
         return packed;
     }
     if (form.left == 0) {
-        std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+        std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(m_supply.take());
         if (!chunk) {
             return nullptr;
         }
@@ -286,12 +259,12 @@ void TileStore::freePackedMemory(PackedForm& form, std::uint8_t* packed)
 
 void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
 {
-    munmap(chunk, kChunkBytes);
+    ChunkSupply::release(chunk);
 }
 
 bool TileStore::startChunk()
 {
-    std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+    std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(m_supply.take());
     if (!chunk) {
         return false;
     }

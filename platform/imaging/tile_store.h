@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imaging/chunk_supply.h"
+
 namespace Imaging {
 
 // The memory behind a tiled image: a directory of tile pointers and the tiles themselves,
@@ -27,7 +29,8 @@ namespace Imaging {
 //
 // Chunks are mapped straight from the system, 2 MiB each and aligned to that, and offered
 // for huge pages: a full page raster is gigabytes, and taking its memory in 4 KiB faults
-// costs more time than drawing it. Tiles fill a chunk in order, so a sparse page still pays
+// costs more time than drawing it (and a helper thread takes those faults ahead, see
+// ChunkSupply). Tiles fill a chunk in order, so a sparse page still pays
 // only for the chunks its tiles occupy.
 class TileStore {
 public:
@@ -204,6 +207,7 @@ private:
     std::vector<SharedTile> m_shared;
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
+    ChunkSupply m_supply;
     std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> m_chunks;
     std::uint8_t* m_nextTile = nullptr;
     std::size_t m_tilesLeftInChunk = 0;

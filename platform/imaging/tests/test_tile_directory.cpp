@@ -160,6 +160,33 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
     page.expectAsWritten();
 }
 
+// A page taking many chunks of tile memory, drawn twice with a clear between: every tile
+// holds too many values to pack, and one row of each is never written, so memory that was
+// not zero-filled or handed out twice would show.
+TEST(TileDirectory, ManyChunksOfFreshTilesReadAsWritten)
+{
+    Page page(2048, 2048);  // 256 x 256 tiles of 256 bytes: 16 MiB
+    ASSERT_TRUE(page.access);
+    std::vector<std::uint32_t> row(2048);
+    for (std::uint32_t pass = 1; pass <= 2; ++pass) {
+        for (std::int32_t y = 0; y < 2048; ++y) {
+            // The first row of a tile is the one at the start of a memory page.
+            if (y % 8 == (pass == 1 ? 0 : 5)) {
+                continue;
+            }
+            for (std::int32_t x = 0; x < 2048; ++x) {
+                row[static_cast<std::size_t>(x)] = pass << 24 | static_cast<std::uint32_t>(y * 2048 + x);
+            }
+            page.access->putRow(y, 0, 2048, row.data());
+            std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 2048);
+        }
+        EXPECT_EQ(page.image->tileCount(), 256u * 256u);
+        page.expectAsWritten();
+        page.image->clear();
+        std::fill(page.expected.begin(), page.expected.end(), 0u);
+    }
+}
+
 // A clear forgets every tile, shared ones included.
 TEST(TileDirectory, ClearForgetsSharedTiles)
 {
