@@ -11,7 +11,7 @@ namespace Imaging {
 // Large zero-filled chunks of memory for a tile store, mapped straight from the system,
 // aligned to their size and offered for huge pages.
 //
-// Once an image has taken a few chunks it is likely to take many more, and the first write
+// Once an image has taken many chunks it is likely to take many more, and the first write
 // to fresh memory costs the system as much time as drawing into it. From then on a helper
 // thread maps the next few chunks ahead and touches them, so that the faults are taken on
 // another core while the image is drawn; a chunk still being prepared is never waited for,
@@ -35,8 +35,9 @@ private:
     // Chunks kept ready: enough to cover the helper's lag, few enough to cost little when
     // the image is done.
     static constexpr std::size_t kAhead = 4;
-    // Chunks an image takes before the helper starts: small images never start it.
-    static constexpr std::size_t kTakenBeforeHelper = 2;
+    // Chunks an image takes before the helper starts (32 MiB): small images and line
+    // drawings never start it, nor pay for the chunks it keeps ready.
+    static constexpr std::size_t kTakenBeforeHelper = 16;
 
     static std::uint8_t* map();
     void startHelper();

@@ -169,22 +169,22 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
 // not zero-filled or handed out twice would show.
 TEST(TileDirectory, ManyChunksOfFreshTilesReadAsWritten)
 {
-    Page page(2048, 2048);  // 256 x 256 tiles of 256 bytes: 16 MiB
+    Page page(4096, 3072);  // 512 x 384 tiles of 256 bytes: 48 MiB
     ASSERT_TRUE(page.access);
-    std::vector<std::uint32_t> row(2048);
+    std::vector<std::uint32_t> row(4096);
     for (std::uint32_t pass = 1; pass <= 2; ++pass) {
-        for (std::int32_t y = 0; y < 2048; ++y) {
+        for (std::int32_t y = 0; y < 3072; ++y) {
             // The first row of a tile is the one at the start of a memory page.
             if (y % 8 == (pass == 1 ? 0 : 5)) {
                 continue;
             }
-            for (std::int32_t x = 0; x < 2048; ++x) {
-                row[static_cast<std::size_t>(x)] = pass << 24 | static_cast<std::uint32_t>(y * 2048 + x);
+            for (std::int32_t x = 0; x < 4096; ++x) {
+                row[static_cast<std::size_t>(x)] = pass << 24 | static_cast<std::uint32_t>(y * 4096 + x);
             }
-            page.access->putRow(y, 0, 2048, row.data());
-            std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 2048);
+            page.access->putRow(y, 0, 4096, row.data());
+            std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 4096);
         }
-        EXPECT_EQ(page.image->tileCount(), 256u * 256u);
+        EXPECT_EQ(page.image->tileCount(), 512u * 384u);
         page.expectAsWritten();
         page.image->clear();
         std::fill(page.expected.begin(), page.expected.end(), 0u);
