@@ -4,40 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "platform/imaging/imaging_test_controls.h"
 
 namespace Imaging {
 
 namespace {
 
-// One huge page of the machine: large enough to take a page raster's memory in few faults,
-// small enough that the one partly used chunk of a sparse page costs little.
-constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
-
-// A zero-filled chunk aligned to its size, so that the system can back it by one huge page;
-// null when memory runs out.
-std::uint8_t* mapChunk()
-{
-    // Map twice the size and trim to the aligned middle: mmap only promises page alignment.
-    const std::size_t span = 2 * kChunkBytes;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) {
-        return nullptr;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(std::uintptr_t{kChunkBytes} - 1);
-    if (aligned > start) {
-        munmap(mapped, aligned - start);
-    }
-    if (const std::uintptr_t tail = start + span - (aligned + kChunkBytes); tail > 0) {
-        munmap(reinterpret_cast<void*>(aligned + kChunkBytes), tail);
-    }
-    auto* chunk = reinterpret_cast<std::uint8_t*>(aligned);
-    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint: without huge pages all still works
-    return chunk;
-}
+constexpr std::size_t kChunkBytes = ChunkSupply::kBytes;
 
 // Test control: the k-th tile allocation from now fails (0 = never).
 int g_tileAllocationsBeforeFailure = 0;
@@ -90,18 +63,18 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
     }
     m_tileBytes = tileBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
-    // The values, then the indices; a multiple of 4 bytes, which leaves the two lowest
+    // The values, then the indices; a multiple of 8 bytes, which leaves the three lowest
     // address bits free for the directory's marks.
     const std::size_t words = tileBytes / sizeof(std::uint32_t);
     const struct {
         std::size_t values;
         std::uint32_t bits;
-    } forms[] = {{4, 2}, {16, 4}};
-    for (std::size_t f = 0; f < 2; ++f) {
+    } forms[kForms] = {{4, 2}, {8, 3}, {16, 4}};
+    for (std::size_t f = 0; f < kForms; ++f) {
         m_forms[f].values = forms[f].values;
         m_forms[f].bits = forms[f].bits;
         const std::size_t bytes = forms[f].values * sizeof(std::uint32_t) + (words * forms[f].bits + 7) / 8;
-        m_forms[f].bytes = (bytes + 3) & ~std::size_t{3};
+        m_forms[f].bytes = (bytes + 7) & ~std::size_t{7};
     }
     // Room for every chunk the image can ever need, so that adding one never reallocates.
     const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
@@ -155,7 +128,12 @@ std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t
         const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
         const std::size_t bit = offset / sizeof value * form.bits;
         const std::uint8_t* indices = memory + form.values * sizeof value;
-        const std::size_t index = (indices[bit / 8] >> (bit % 8)) & ((1u << form.bits) - 1);
+        // A 3-bit index may run on into the next byte.
+        unsigned bits = indices[bit / 8];
+        if (bit % 8 + form.bits > 8) {
+            bits |= static_cast<unsigned>(indices[bit / 8 + 1]) << 8;
+        }
+        const std::size_t index = (bits >> (bit % 8)) & ((1u << form.bits) - 1);
         std::memcpy(&value, memory + index * sizeof value, sizeof value);
     } else {
         std::memcpy(&value, memory + offset, sizeof value);
@@ -174,12 +152,35 @@ void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
     std::uint32_t values[kMaxPackedValues];
     std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
     const std::uint8_t* indices = memory + form.values * sizeof(std::uint32_t);
-    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
-    const std::uint32_t mask = (1u << form.bits) - 1;
-    for (std::size_t i = 0; i < words; ++i) {
-        const std::size_t bit = i * form.bits;
-        const std::uint32_t value = values[(indices[bit / 8] >> (bit % 8)) & mask];
-        std::memcpy(out + i * sizeof value, &value, sizeof value);
+    // A byte of indices at a time: four words, or two; three bytes for eight words of 3-bit
+    // indices (tiles packed in that form hold a multiple of eight words).
+    const std::size_t indexBytes = m_tileBytes / sizeof(std::uint32_t) * form.bits / 8;
+    std::uint32_t spread[8];
+    if (form.bits == 3) {
+        for (std::size_t i = 0; i < indexBytes; i += 3) {
+            const unsigned group = indices[i] | static_cast<unsigned>(indices[i + 1]) << 8 |
+                                   static_cast<unsigned>(indices[i + 2]) << 16;
+            for (unsigned k = 0; k < 8; ++k) {
+                spread[k] = values[(group >> (3 * k)) & 7];
+            }
+            std::memcpy(out + i / 3 * sizeof spread, spread, sizeof spread);
+        }
+    } else if (form.bits == 2) {
+        for (std::size_t i = 0; i < indexBytes; ++i) {
+            const unsigned byte = indices[i];
+            spread[0] = values[byte & 3];
+            spread[1] = values[(byte >> 2) & 3];
+            spread[2] = values[(byte >> 4) & 3];
+            spread[3] = values[byte >> 6];
+            std::memcpy(out + i * 4 * sizeof(std::uint32_t), spread, 4 * sizeof(std::uint32_t));
+        }
+    } else {
+        for (std::size_t i = 0; i < indexBytes; ++i) {
+            const unsigned byte = indices[i];
+            spread[0] = values[byte & 15];
+            spread[1] = values[byte >> 4];
+            std::memcpy(out + i * 2 * sizeof(std::uint32_t), spread, 2 * sizeof(std::uint32_t));
+        }
     }
 }
 
@@ -228,7 +229,17 @@ void TileStore::pack(const PackedForm& form, const std::uint32_t* values, std::s
     std::uint8_t* out = packed + form.values * sizeof(std::uint32_t);
     // Tiles hold a multiple of four words: whole bytes of indices.
     const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
-    if (form.bits == 2) {
+    if (form.bits == 3) {
+        for (std::size_t i = 0; i < words; i += 8) {
+            unsigned group = 0;
+            for (unsigned k = 0; k < 8; ++k) {
+                group |= static_cast<unsigned>(indices[i + k]) << (3 * k);
+            }
+            out[i / 8 * 3] = static_cast<std::uint8_t>(group);
+            out[i / 8 * 3 + 1] = static_cast<std::uint8_t>(group >> 8);
+            out[i / 8 * 3 + 2] = static_cast<std::uint8_t>(group >> 16);
+        }
+    } else if (form.bits == 2) {
         for (std::size_t i = 0; i < words; i += 4) {
             out[i / 4] = static_cast<std::uint8_t>(indices[i] | indices[i + 1] << 2 | indices[i + 2] << 4 | indices[i + 3] << 6);
         }
@@ -247,7 +258,7 @@ std::uint8_t* TileStore::takePackedMemory(PackedForm& form)
         return packed;
     }
     if (form.left == 0) {
-        std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+        std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(m_supply.take());
         if (!chunk) {
             return nullptr;
         }
@@ -273,12 +284,12 @@ void TileStore::freePackedMemory(PackedForm& form, std::uint8_t* packed)
 
 void TileStore::UnmapChunk::operator()(std::uint8_t* chunk) const
 {
-    munmap(chunk, kChunkBytes);
+    ChunkSupply::release(chunk);
 }
 
 bool TileStore::startChunk()
 {
-    std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(mapChunk());
+    std::unique_ptr<std::uint8_t[], UnmapChunk> chunk(m_supply.take());
     if (!chunk) {
         return false;
     }
@@ -387,10 +398,14 @@ void TileStore::compact()
             }
             position = marked(shared, kSharedMark);
         } else {
-            const std::size_t f = count <= m_forms[0].values ? 0 : 1;
+            std::size_t f = 0;
+            while (count > m_forms[f].values) {
+                ++f;
+            }
             PackedForm& form = m_forms[f];
-            if (form.bytes >= m_tileBytes / 2) {
-                continue;  // tiles too small to gain from packing
+            // Tiles too small to gain from packing stay whole; 3-bit indices go in groups of eight.
+            if (form.bytes >= m_tileBytes / 2 || (form.bits == 3 && m_tileBytes % (8 * sizeof(std::uint32_t)) != 0)) {
+                continue;
             }
             std::uint8_t* packed = takePackedMemory(form);
             if (packed == nullptr) {

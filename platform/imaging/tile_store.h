@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imaging/chunk_supply.h"
+
 namespace Imaging {
 
 // The memory behind a tiled image: a directory of tile pointers and the tiles themselves,
@@ -20,14 +22,17 @@ namespace Imaging {
 // few. Every few thousand new tiles, the ones made a batch before are checked: a tile
 // of the background value is dropped, a tile of another single value is replaced by a shared
 // read-only tile of that value, and a tile of two to sixteen values is kept packed (the
-// values and an index of two bits a word for up to four values, of four bits for more: an
-// eighth or three eighths of a 32-bit tile); their memory is reused by the next tiles. Readers get packed tiles unpacked (rowTiles, word). A write into a shared or packed
-// tile first gives the position a tile of its own again. Writers holding on to a tile's
-// address must let go of it when that happens (compactions() changes).
+// values and an index of two bits a word for up to four values, of three bits for up to
+// eight, of four bits for more: an eighth, under a quarter or three eighths of a 32-bit
+// tile); their memory is reused by the next tiles. Readers get packed tiles unpacked
+// (rowTiles, word). A write into a shared or packed tile first gives the position a tile of
+// its own again. Writers holding on to a tile's address must let go of it when that happens
+// (compactions() changes).
 //
 // Chunks are mapped straight from the system, 2 MiB each and aligned to that, and offered
 // for huge pages: a full page raster is gigabytes, and taking its memory in 4 KiB faults
-// costs more time than drawing it. Tiles fill a chunk in order, so a sparse page still pays
+// costs more time than drawing it (and a helper thread takes those faults ahead, see
+// ChunkSupply). Tiles fill a chunk in order, so a sparse page still pays
 // only for the chunks its tiles occupy.
 class TileStore {
 public:
@@ -47,8 +52,11 @@ public:
     // The memory the tiles take: whole tiles, packed tiles and the shared tiles.
     std::size_t tileMemoryBytes() const
     {
-        return m_tileCount * m_tileBytes + m_forms[0].count * m_forms[0].bytes + m_forms[1].count * m_forms[1].bytes +
-               m_shared.size() * m_tileBytes;
+        std::size_t bytes = m_tileCount * m_tileBytes + m_shared.size() * m_tileBytes;
+        for (const PackedForm& form : m_forms) {
+            bytes += form.count * form.bytes;
+        }
+        return bytes;
     }
     // Changes whenever a tile is allocated or replaced, or all are freed.
     std::uint64_t generation() const { return m_generation; }
@@ -120,8 +128,9 @@ private:
     // mark of a packed tile is kPackedMark plus its form.
     static constexpr std::uintptr_t kSharedMark = 1;
     static constexpr std::uintptr_t kPackedMark = 2;
-    static constexpr std::uintptr_t kMarks = 3;
+    static constexpr std::uintptr_t kMarks = 7;
     static constexpr std::size_t kMaxPackedValues = 16;
+    static constexpr std::size_t kForms = 3;
 
     // A form of packed tiles: room for `values` values, then `bits` bits of index a word;
     // the memory for them carved out of chunks of their own, and what is free to reuse.
@@ -199,11 +208,12 @@ private:
     std::unique_ptr<std::uint8_t[]> m_wordIndices;  // valuesOf's indices, one for each word of a tile
     std::size_t m_recentCount = 0;
     std::uint8_t* m_freeTiles = nullptr;  // tile memory to reuse, chained through its first bytes
-    // Packed tiles of up to 4 values (2-bit indices) and of up to 16 (4-bit).
-    PackedForm m_forms[2];
+    // Packed tiles of up to 4 values (2-bit indices), of up to 8 (3-bit) and of up to 16 (4-bit).
+    PackedForm m_forms[kForms];
     std::vector<SharedTile> m_shared;
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
+    ChunkSupply m_supply;
     std::vector<std::unique_ptr<std::uint8_t[], UnmapChunk>> m_chunks;
     std::uint8_t* m_nextTile = nullptr;
     std::size_t m_tilesLeftInChunk = 0;

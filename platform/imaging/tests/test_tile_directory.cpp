@@ -140,11 +140,14 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
     std::vector<std::uint32_t> row(1024);
     for (std::int32_t y = 0; y < 2048; ++y) {
         for (std::int32_t x = 0; x < 1024; ++x) {
-            // Above, bands of 3 x 5 pixels in four colours (at most four in a tile); below,
-            // blocks of 3 x 2 in twelve (at most seven in a tile); the last columns change
-            // at every pixel.
-            const std::uint32_t colour = y < 1024 ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
-                                                 : 0x01000307u * static_cast<std::uint32_t>((x / 3 + y / 2) % 12 + 1);
+            // At the top, bands of 3 x 5 pixels in four colours (at most four in a tile);
+            // below, sixteen colours changing at every pixel (sixteen in a tile); in the
+            // lower half, blocks of 3 x 2 in twelve (at most seven in a tile); the last
+            // columns change at every pixel.
+            const std::uint32_t colour =
+                y < 512    ? 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1)
+                : y < 1024 ? 0x00030501u * static_cast<std::uint32_t>((x + y * 4) % 16 + 1)
+                           : 0x01000307u * static_cast<std::uint32_t>((x / 3 + y / 2) % 12 + 1);
             row[static_cast<std::size_t>(x)] = x < 960 ? colour : static_cast<std::uint32_t>(x * 7 + y);
         }
         page.access->putRow(y, 0, 1024, row.data());
@@ -156,8 +159,36 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
     page.expectAsWritten();
     page.put(100, 100, 0x00ABCDEFu);  // into tiles packed in each form
     page.put(100, 1500, 0x00ABCDEFu);
+    page.put(100, 700, 0x00ABCDEFu);
     page.put(1000, 1000, 0x00FEDCBAu);  // into a whole one
     page.expectAsWritten();
+}
+
+// A page taking many chunks of tile memory, drawn twice with a clear between: every tile
+// holds too many values to pack, and one row of each is never written, so memory that was
+// not zero-filled or handed out twice would show.
+TEST(TileDirectory, ManyChunksOfFreshTilesReadAsWritten)
+{
+    Page page(4096, 3072);  // 512 x 384 tiles of 256 bytes: 48 MiB
+    ASSERT_TRUE(page.access);
+    std::vector<std::uint32_t> row(4096);
+    for (std::uint32_t pass = 1; pass <= 2; ++pass) {
+        for (std::int32_t y = 0; y < 3072; ++y) {
+            // The first row of a tile is the one at the start of a memory page.
+            if (y % 8 == (pass == 1 ? 0 : 5)) {
+                continue;
+            }
+            for (std::int32_t x = 0; x < 4096; ++x) {
+                row[static_cast<std::size_t>(x)] = pass << 24 | static_cast<std::uint32_t>(y * 4096 + x);
+            }
+            page.access->putRow(y, 0, 4096, row.data());
+            std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * 4096);
+        }
+        EXPECT_EQ(page.image->tileCount(), 512u * 384u);
+        page.expectAsWritten();
+        page.image->clear();
+        std::fill(page.expected.begin(), page.expected.end(), 0u);
+    }
 }
 
 // A clear forgets every tile, shared ones included.
