@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -33,5 +34,17 @@ public:
         return path / name;
     }
 
+    // The bytes of a file of the folder.
+    std::string read(const std::string& name) const;
+
     std::filesystem::path path;  // empty when the folder could not be made
 };
+
+// The whole file's bytes; empty when it cannot be read.
+inline std::string file_bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string Temporary_Folder::read(const std::string& name) const { return file_bytes(path / name); }

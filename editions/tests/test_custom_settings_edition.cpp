@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,17 +10,11 @@
 #include "ui/custom_settings_state.h"
 #include "ui/tests/custom_settings_fixture.h"
 #include "ui/tests/definition_text_test_support.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string file_text(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string golden(const char* name) { return GoldenFormText(name); }
 
@@ -41,14 +34,14 @@ TEST_F(Custom_Settings_Edition, KeepsItsWorkingFileBesideTheModule) {
     EXPECT_FALSE(run_dialog({}));
     EXPECT_EQ(std::wstring(DefinitionFolder), folder.wstring() + L"/");
     EXPECT_EQ(std::wstring(DefinitionFilePath), (folder / "orvel4850.px_").wstring());
-    EXPECT_EQ(file_text(folder / "orvel4850.px_"), golden("default-form.px_"));
+    EXPECT_EQ(file_bytes(folder / "orvel4850.px_"), golden("default-form.px_"));
     EXPECT_FALSE(fs::exists(m_temp.path / "orvel4850.px_")) << "nothing in the temp folder";
 
     // A valid file there is read, and kept as it is.
     std::ofstream(folder / "orvel4850.px_", std::ios::binary) << golden("accepting-form.px_");
     run_dialog({});
     EXPECT_EQ(DefinitionTextValid, 1);
-    EXPECT_EQ(file_text(folder / "orvel4850.px_"), golden("accepting-form.px_"));
+    EXPECT_EQ(file_bytes(folder / "orvel4850.px_"), golden("accepting-form.px_"));
 }
 
 // The same driver module in another folder finds no working file there and starts from the
@@ -64,9 +57,9 @@ TEST_F(Custom_Settings_Edition, AModuleMovedToAnotherFolderStartsFromTheDefaults
         run_dialog({});
         EXPECT_EQ(DefinitionTextValid, 0);
         EXPECT_EQ(std::wstring(DefinitionFilePath), (second / "orvel4850.px_").wstring());
-        EXPECT_EQ(file_text(second / "orvel4850.px_"), golden("default-form.px_"));
+        EXPECT_EQ(file_bytes(second / "orvel4850.px_"), golden("default-form.px_"));
     }
-    EXPECT_EQ(file_text(first / "orvel4850.px_"), golden("accepting-form.px_"));
+    EXPECT_EQ(file_bytes(first / "orvel4850.px_"), golden("accepting-form.px_"));
 }
 
 constexpr int EXPORT_BUTTON = 1034, IMPORT_BUTTON = 1033;
@@ -88,13 +81,13 @@ TEST_F(Custom_Settings_Edition, ExportRefusesTheModulesFolderAndCopiesIntoTheTem
                              win::User_Action::choose_file((folder / "orvel4850.px_").wstring()),
                              win::User_Action::answer_message_box(IDOK)}));
     EXPECT_EQ(shown_box_texts(), std::vector<std::wstring>{L"The selected folder cannot be used for export."});
-    EXPECT_EQ(file_text(folder / "orvel4850.px_"), golden("default-form.px_"));
+    EXPECT_EQ(file_bytes(folder / "orvel4850.px_"), golden("default-form.px_"));
 
     ExportAllowed = 1;
     EXPECT_FALSE(run_dialog({win::User_Action::click(EXPORT_BUTTON),
                              win::User_Action::choose_file((m_temp.path / "exported.px_").wstring())}));
     EXPECT_TRUE(win::shown_message_boxes().empty());
-    EXPECT_EQ(file_text(m_temp.path / "orvel4850.px_"), golden("default-form.px_"));
+    EXPECT_EQ(file_bytes(m_temp.path / "orvel4850.px_"), golden("default-form.px_"));
 }
 
 // The working file in the module's folder cannot be imported onto itself.
@@ -105,7 +98,7 @@ TEST_F(Custom_Settings_Edition, ImportRefusesTheWorkingFileItself) {
                              win::User_Action::choose_file((folder / "orvel4850.px_").wstring()),
                              win::User_Action::answer_message_box(IDOK)}));
     EXPECT_EQ(shown_box_texts(), std::vector<std::wstring>{L"You cannot import the selected file."});
-    EXPECT_EQ(file_text(folder / "orvel4850.px_"), golden("default-form.px_"));
+    EXPECT_EQ(file_bytes(folder / "orvel4850.px_"), golden("default-form.px_"));
 }
 
 }  // namespace

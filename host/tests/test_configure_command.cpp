@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,13 +38,6 @@ public:
             setenv("TMPDIR", m_saved.c_str(), 1);
     }
     Run_Result plothost(const std::string& arguments) const { return run_plothost(arguments, path.string()); }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(path / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
 private:
     std::string m_saved;

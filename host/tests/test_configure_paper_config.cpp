@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,14 +16,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -66,7 +56,7 @@ TEST(Configure_Paper_Config, ColourDensityAndThicknessReachTheEnginesQualityReco
                      folder.path.string());
     ASSERT_EQ(configured.status, 0) << configured.output;
     EXPECT_TRUE(contains(configured.output, "result: OK")) << configured.output;
-    const json chosen = json::parse(read_file(folder.path / "chosen.json"));
+    const json chosen = json::parse(file_bytes(folder.path / "chosen.json"));
     EXPECT_EQ(chosen["custom"]["InkDensity_360"], -20);
     EXPECT_EQ(chosen["custom"]["PaperThick_360"], 7);
     // The Custom Properties dialog closes last; the Paper Config dialog before it.
@@ -84,7 +74,7 @@ TEST(Configure_Paper_Config, ColourDensityAndThicknessReachTheEnginesQualityReco
     ASSERT_EQ(plotted.status, 0) << plotted.output;
 
     // Ink density -20 % of the nominal 1024: trunc(0.8 x 1024) = 819.
-    const std::string log = read_file(records);
+    const std::string log = file_bytes(records);
     EXPECT_TRUE(contains(log, "quality ink_density=819 ")) << log;
     EXPECT_TRUE(contains(log, " paper_thickness=7 ")) << log;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -21,11 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string with_default(std::string text, const std::string& key, const std::string& kind, const std::string& value) {
     const std::string from = "    " + key + " {\n        kind = " + kind + "\n        default = 0\n";
@@ -44,7 +38,7 @@ struct Driver_Copy : Temporary_Folder {
         fs::copy_file(installed / "orvel_TQ4850_en15_32_12.so", module());
         fs::create_directory(path / "en-US");
         fs::copy_file(installed / "en-US/orvel_TQ4850_en15_32_12Res.dll", path / "en-US/orvel_TQ4850_en15_32_12Res.dll");
-        std::string capabilities = read_text(installed / "en-US/orvel_TQ4850_en15_32_12.DRC");
+        std::string capabilities = file_bytes(installed / "en-US/orvel_TQ4850_en15_32_12.DRC");
         capabilities = with_default(capabilities, "Device_ID", "Long", "1");
         capabilities = with_default(capabilities, "RASTER_ChangeColor", "Boolean", "1");
         capabilities = with_default(capabilities, "PaperThick_360", "Long", "3");

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/output_file.h"
@@ -16,11 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The plot writes the new file; commit puts it in the place of the earlier one, through a
 // symbolic link to the file the link leads to, with the earlier file's permissions.
@@ -34,11 +28,11 @@ TEST(Replacement_File, CommitReplacesTheFileALinkLeadsToWithItsPermissions) {
         Replacement_File file((folder.path / "links/out.prn").string());
         EXPECT_EQ(fs::path(file.path()).parent_path(), folder.path) << "made beside the file the link leads to";
         std::ofstream(file.path(), std::ios::binary) << "new";
-        EXPECT_EQ(read_text(earlier), "earlier") << "replaced before the commit";
+        EXPECT_EQ(file_bytes(earlier), "earlier") << "replaced before the commit";
         file.commit();
     }
     EXPECT_TRUE(fs::is_symlink(folder.path / "links/out.prn"));
-    EXPECT_EQ(read_text(earlier), "new");
+    EXPECT_EQ(file_bytes(earlier), "new");
     EXPECT_EQ(fs::status(earlier).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 2) << "a file left over";
@@ -54,7 +48,7 @@ TEST(Replacement_File, WithoutCommitTheNewFileGoesAndTheEarlierStays) {
         std::ofstream(made, std::ios::binary) << "incomplete";
     }
     EXPECT_FALSE(fs::exists(made));
-    EXPECT_EQ(read_text(earlier), "earlier");
+    EXPECT_EQ(file_bytes(earlier), "earlier");
 }
 
 // A new file that cannot be put in place (the destination has become a folder meanwhile) is
@@ -77,7 +71,7 @@ TEST(Replacement_File, ANewFileThatCannotBePutInPlaceIsKeptWhereTheMessageSays) 
         }
     }
     EXPECT_NE(message.find("it is kept as " + made), std::string::npos) << message;
-    EXPECT_EQ(read_text(made), "complete");
+    EXPECT_EQ(file_bytes(made), "complete");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -123,11 +122,6 @@ TEST(Plot_Command, PrinterDataShowsTheDrawingInEveryColourSystemAndResolution) {
         for (std::size_t i = 2; i < decoded.samples.size(); ++i)
             EXPECT_EQ(decoded.samples[i], WHITE) << i;
     }
-}
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(Plot_Command, ThreeCopiesToTheDeviceAreThreeIdenticalJobs) {

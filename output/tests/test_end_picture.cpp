@@ -22,6 +22,7 @@
 #include "platform/engine/tests/engine_test_support.h"
 #include "platform/imaging/imaging_test_controls.h"
 #include "platform/win/dialogs.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,13 +32,6 @@ constexpr const char* SPOOL_FILE = "orvel.cpy";
 
 // The engine output that reached the plotter output, and what a page of it decodes to.
 std::vector<engine_test::Decoded_Page> pages_of(const std::string& bytes) { return engine_test::decode_pwg(bytes); }
-
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A device through establish and begin of picture, in a working folder of its own (the
 // copies spool file is made in the current folder), with the plotter output captured.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -12,14 +11,10 @@
 #include "platform/host/ht_plotter_io.h"
 #include "platform/host/ht_shoebox.h"
 #include "platform/host/tests/host_balance.h"
+#include "tests/temporary_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string file_contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A channel with a definition that names a plot-to-file name, a device path, both or
 // neither, as the host sets them up for a plot.
@@ -81,7 +76,7 @@ TEST_F(Plotter_IO_Destination_Test, PlotToFileNameWinsOverTheDevicePathAndIsRewr
         EXPECT_EQ(io->get_destination_path(), file.string());
         EXPECT_EQ(write_text(text), text.size());
         io->close();
-        EXPECT_EQ(file_contents(file), text) << "each open starts the file anew";
+        EXPECT_EQ(file_bytes(file), text) << "each open starts the file anew";
     }
     EXPECT_FALSE(fs::exists(device));
 }
@@ -100,7 +95,7 @@ TEST_F(Plotter_IO_Destination_Test, DevicePathTakesThePlotWhenItDoesNotGoToAFile
     ASSERT_TRUE(io->open());
     EXPECT_EQ(write_text("data"), 4u);
     io->close();
-    EXPECT_EQ(file_contents(device), "data");
+    EXPECT_EQ(file_bytes(device), "data");
     EXPECT_FALSE(fs::exists(folder / "x"));
 }
 
@@ -125,7 +120,7 @@ TEST_F(Plotter_IO_Destination_Test, LimitedWritesLeaveOnlyTheWrittenBytesInTheFi
     EXPECT_EQ(write_text("abcdefgh"), 5u);
     EXPECT_EQ(write_text("ijk"), 0u);
     io->close();
-    EXPECT_EQ(file_contents(file), "abcde");
+    EXPECT_EQ(file_bytes(file), "abcde");
 }
 
 TEST_F(Plotter_IO_Destination_Test, UnopenableDestinationsAnswerFalseWithAReport) {
