@@ -15,10 +15,7 @@ target_sources(raster_driver PRIVATE
 add_library(device_test_fixture STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/device_fixture.cpp
   ${CMAKE_SOURCE_DIR}/plugin/tests/driver_install.cpp)
-# The stand-in engine that begin of picture loads and frees pulls in the printing system's
-# libraries, some with thread-local storage; linked here they stay loaded, so that their
-# unloading leaves the leak checker no stale thread-local blocks to scan at exit.
-target_link_libraries(device_test_fixture PUBLIC raster_driver GTest::gtest ${CUPS_LIBRARY})
+target_link_libraries(device_test_fixture PUBLIC raster_driver GTest::gtest)
 target_compile_definitions(device_test_fixture PUBLIC
   HOST_ROOT="${TEST_HOST_ROOT}"
   STAND_IN_DRIVER="$<TARGET_FILE:plugin_stand_in_driver>"
