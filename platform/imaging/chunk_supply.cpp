@@ -38,9 +38,10 @@ std::uint8_t* ChunkSupply::map()
     if (const std::uintptr_t tail = start + span - (aligned + kBytes); tail > 0) {
         munmap(reinterpret_cast<void*>(aligned + kBytes), tail);
     }
-    auto* chunk = reinterpret_cast<std::uint8_t*>(aligned);
-    madvise(chunk, kBytes, MADV_HUGEPAGE);  // a hint: without huge pages all still works
-    return chunk;
+    // No huge-page hint: where the system has to compact memory to find a huge page, the
+    // first write into a chunk stalls for milliseconds (measured: a page's worth of chunks
+    // took ten times longer with the hint than in 4 KiB pages).
+    return reinterpret_cast<std::uint8_t*>(aligned);
 }
 
 void ChunkSupply::release(std::uint8_t* chunk)
@@ -74,6 +75,21 @@ void ChunkSupply::startHelper()
     }
 }
 
+void ChunkSupply::populate(std::uint8_t* chunk, std::size_t pageBytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // One call backs the whole chunk, without a fault for each page.
+    if (madvise(chunk, kBytes, MADV_POPULATE_WRITE) == 0) {
+        return;
+    }
+#endif
+    // Writing a zero into every page makes the system back it now, here; memory stays
+    // zero-filled.
+    for (std::size_t offset = 0; offset < kBytes; offset += pageBytes) {
+        reinterpret_cast<volatile std::uint8_t*>(chunk)[offset] = 0;
+    }
+}
+
 void ChunkSupply::prepareAhead()
 {
     const auto pageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -88,11 +104,7 @@ void ChunkSupply::prepareAhead()
         if (chunk == nullptr) {
             return;  // memory is short: the taker meets it itself
         }
-        // Writing a zero into every page makes the system back it now, here; memory stays
-        // zero-filled.
-        for (std::size_t offset = 0; offset < kBytes; offset += pageBytes) {
-            reinterpret_cast<volatile std::uint8_t*>(chunk)[offset] = 0;
-        }
+        populate(chunk, pageBytes);
         lock.lock();
         if (m_stopping) {
             release(chunk);

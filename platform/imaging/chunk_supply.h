@@ -8,8 +8,8 @@
 
 namespace Imaging {
 
-// Large zero-filled chunks of memory for a tile store, mapped straight from the system,
-// aligned to their size and offered for huge pages.
+// Large zero-filled chunks of memory for a tile store, mapped straight from the system and
+// aligned to their size.
 //
 // Once an image has taken many chunks it is likely to take many more, and the first write
 // to fresh memory costs the system as much time as drawing into it. From then on a helper
@@ -40,6 +40,8 @@ private:
     static constexpr std::size_t kTakenBeforeHelper = 16;
 
     static std::uint8_t* map();
+    // Has the system back every page of a chunk now.
+    static void populate(std::uint8_t* chunk, std::size_t pageBytes);
     void startHelper();
     void prepareAhead();
 

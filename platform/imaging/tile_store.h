@@ -29,11 +29,11 @@ namespace Imaging {
 // its own again. Writers holding on to a tile's address must let go of it when that happens
 // (compactions() changes).
 //
-// Chunks are mapped straight from the system, 2 MiB each and aligned to that, and offered
-// for huge pages: a full page raster is gigabytes, and taking its memory in 4 KiB faults
-// costs more time than drawing it (and a helper thread takes those faults ahead, see
-// ChunkSupply). Tiles fill a chunk in order, so a sparse page still pays
-// only for the chunks its tiles occupy.
+// Chunks are mapped straight from the system, 2 MiB each and aligned to that: a full page
+// raster takes hundreds of megabytes, and the first write into fresh memory costs a good
+// part of the time of drawing it (a helper thread takes those faults ahead, see
+// ChunkSupply). Tiles fill a chunk in order, so a sparse page still pays only for the
+// chunks its tiles occupy.
 class TileStore {
 public:
     TileStore() = default;
