@@ -118,13 +118,34 @@ public:
         }
     }
 
-    // A host pixel (B, G, R, alpha from the lowest byte) as the raster stores it.
-    std::uint32_t operator()(std::uint32_t host) const
+    // A row of host pixels as the raster stores them.
+    void operator()(const std::uint32_t* host, std::int32_t count, std::uint32_t* raster) const
     {
-        std::uint32_t pixel = (host & 0xFF00FF00u) | (host >> 16 & 0xFFu) | (host & 0xFFu) << 16;
-        pixel = exchange_black_and_white(pixel);
-        if (!m_on)
-            return pixel;
+        if (!m_on) {
+            // Without a colour to change, a loop without branches: it converts several
+            // pixels at a time.
+            for (std::int32_t i = 0; i < count; ++i)
+                raster[i] = raster_pixel(host[i]);
+            return;
+        }
+        for (std::int32_t i = 0; i < count; ++i)
+            raster[i] = changed(raster_pixel(host[i]));
+    }
+
+private:
+    // A host pixel (B, G, R, alpha from the lowest byte) as the raster stores it, pure black
+    // and pure white exchanged.
+    static std::uint32_t raster_pixel(std::uint32_t host)
+    {
+        const std::uint32_t pixel = (host & 0xFF00FF00u) | (host >> 16 & 0xFFu) | (host & 0xFFu) << 16;
+        const std::uint32_t rgb = pixel & RGB_MASK;
+        const std::uint32_t exchange = (0u - static_cast<std::uint32_t>((rgb == 0) | (rgb == RGB_MASK))) & RGB_MASK;
+        return pixel ^ exchange;
+    }
+
+    // The user's colour conversion of a raster pixel.
+    std::uint32_t changed(std::uint32_t pixel) const
+    {
         if (m_to_black)
             return pixel | RGB_MASK;
         for (int k = 0; k < 3; ++k) {
@@ -134,7 +155,6 @@ public:
         return pixel;
     }
 
-private:
     bool m_on;
     bool m_to_black;
     bool m_enabled[3] = {};
@@ -220,9 +240,7 @@ void raster_plotter_draw_rgb32_image(HT_Renderer_Data* device, const HT_Renditio
         const std::int64_t row = placement.row + k;
         if (!window.holds_row(row))
             continue;
-        const std::uint32_t* source = rows + k * pixels_per_row + span.skip;
-        for (std::int32_t i = 0; i < count; ++i)
-            converted[i] = convert(source[i]);
+        convert(rows + k * pixels_per_row + span.skip, count, converted.get());
         driver->m_raster.put32_row(column, static_cast<std::int32_t>(row), count, converted.get());
     }
 }

@@ -114,9 +114,8 @@ void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& p
         return pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
     };
     const std::int32_t color_system = m_device.color_system;
-    // Device pixels `first` .. `first + count - 1` of row y into `out`.
-    auto fill_row = [&](std::uint8_t* out, std::int32_t y, std::int32_t first, std::int32_t count) {
-        const std::uint32_t* source = source_row_start(y);
+    // Device pixels `first` .. `first + count - 1` of the row that samples `source` into `out`.
+    auto fill_row = [&](std::uint8_t* out, const std::uint32_t* source, std::int32_t first, std::int32_t count) {
         const std::int32_t* columns_of = source_column.data() + (first - visible.left);
         if (color_system == 2)
             std::memset(out, 0, static_cast<std::size_t>(row_bytes_of(2, count)));
@@ -150,7 +149,7 @@ void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& p
                 last = std::min(last, visible.right);
                 if (first > last)
                     continue;
-                fill_row(band_bytes, y, first, last - first + 1);
+                fill_row(band_bytes, source_row_start(y), first, last - first + 1);
                 send_rows(rendition, first, last, y, y, row_bytes_of(color_system, last - first + 1), band.data());
             }
         }
@@ -160,9 +159,17 @@ void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& p
         if (m_interrupted && m_interrupted())
             return;
         const std::int32_t bottom = std::max(visible.bottom, top - band_rows + 1);
-        for (std::int32_t y = top; y >= bottom; --y)
-            fill_row(band_bytes + static_cast<std::size_t>(top - y) * static_cast<std::size_t>(row_bytes), y,
-                     visible.left, columns);
+        const std::uint32_t* previous_source = nullptr;
+        for (std::int32_t y = top; y >= bottom; --y) {
+            std::uint8_t* out = band_bytes + static_cast<std::size_t>(top - y) * static_cast<std::size_t>(row_bytes);
+            const std::uint32_t* source = source_row_start(y);
+            // An enlarged image samples one source row for several device rows in a row.
+            if (source == previous_source)
+                std::memcpy(out, out - row_bytes, static_cast<std::size_t>(row_bytes));
+            else
+                fill_row(out, source, visible.left, columns);
+            previous_source = source;
+        }
         send_rows(rendition, visible.left, visible.right, top, bottom, row_bytes, band.data());
     }
 }

@@ -187,11 +187,8 @@ std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
     return 0;
 }
 
-std::uint8_t* Image::writableTile(std::int32_t column, std::int32_t row)
+std::uint8_t* Image::tileOfItsOwn(std::int32_t column, std::int32_t row)
 {
-    if (std::uint8_t* tile = m_tiles.ownTile(column, row)) {
-        return tile;
-    }
     const std::uint64_t compactions = m_tiles.compactions();
     bool fresh = false;
     std::uint8_t* tile = m_tiles.allocate(column, row, fresh);
@@ -209,6 +206,19 @@ std::uint8_t* Image::writableTile(std::int32_t column, std::int32_t row)
         }
     }
     return tile;
+}
+
+void Image::settleTile(std::int32_t column, std::int32_t row)
+{
+    const std::uint8_t* tile = m_tiles.ownTile(column, row);
+    if (tile == nullptr || !m_tiles.settle(column, row)) {
+        return;
+    }
+    for (ImageContext* context : m_contexts) {
+        if (context->m_tile == tile) {
+            context->forgetTile();
+        }
+    }
 }
 
 std::uint32_t Image::backgroundWord() const

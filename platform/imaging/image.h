@@ -89,7 +89,15 @@ private:
 
     // The tile at a tile position, allocated and filled with the background on first use;
     // null when memory runs out, in which case the image becomes invalid.
-    std::uint8_t* writableTile(std::int32_t column, std::int32_t row);
+    std::uint8_t* writableTile(std::int32_t column, std::int32_t row)
+    {
+        std::uint8_t* tile = m_tiles.ownTile(column, row);
+        return tile != nullptr ? tile : tileOfItsOwn(column, row);
+    }
+    std::uint8_t* tileOfItsOwn(std::int32_t column, std::int32_t row);
+    // A writer finished the tile at a position: it is packed now where its values allow, and
+    // writers holding it let go of it.
+    void settleTile(std::int32_t column, std::int32_t row);
     void fillWithBackground(std::uint8_t* tile) const;
     // The 32-bit words a tile of background pixels is made of.
     std::uint32_t backgroundWord() const;

@@ -78,29 +78,60 @@ void ImageContext::putRow(std::int32_t row, std::int32_t column, std::int32_t co
     const std::int64_t end = std::min<std::int64_t>(std::int64_t{column} + count, size.width);
     const auto* source = static_cast<const std::uint8_t*>(data);
     const std::int32_t tileRow = row >> m_edgeShift;
-    const std::size_t rowInTile = static_cast<std::size_t>(row & ((1 << m_edgeShift) - 1)) << m_rowShift;
+    const std::int32_t rowOfTile = row & ((1 << m_edgeShift) - 1);
+    const std::size_t rowInTile = static_cast<std::size_t>(rowOfTile) << m_rowShift;
+    // A writer going down the page row by row (an image, a fill) has finished a tile when it
+    // writes the tile's last row; the tile is looked at while it is still in the cache.
+    const bool goingDown = m_currentRow == row - 1 || (m_currentRow == row && m_previousRow == row - 1);
+    const bool finishesTiles = rowOfTile == (1 << m_edgeShift) - 1 && goingDown;
+    if (m_currentRow != row) {
+        m_previousRow = m_currentRow;
+        m_currentRow = row;
+    }
 
+    // Each kind of pixel has a loop of its own: this runs for every pixel of every image.
+    switch (m_pixelType) {
+    case PixelType::Bits1:
+        forEachSegment(first, end, column, tileRow, rowInTile, finishesTiles,
+                       [this, source](std::uint8_t* tileRowStart, std::size_t dx, std::size_t s, std::size_t pixels) {
+                           putBitRun(tileRowStart, static_cast<std::uint32_t>(dx), source,
+                                     static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(pixels));
+                       });
+        break;
+    case PixelType::Bits8:
+        forEachSegment(first, end, column, tileRow, rowInTile, finishesTiles,
+                       [source](std::uint8_t* tileRowStart, std::size_t dx, std::size_t s, std::size_t pixels) {
+                           std::memcpy(tileRowStart + dx, source + s, pixels);
+                       });
+        break;
+    case PixelType::Bits32:
+        forEachSegment(first, end, column, tileRow, rowInTile, finishesTiles,
+                       [source](std::uint8_t* tileRowStart, std::size_t dx, std::size_t s, std::size_t pixels) {
+                           // A whole row of an 8-pixel tile, the common case, as one fixed-size copy.
+                           if (pixels == 8) {
+                               std::memcpy(tileRowStart + dx * 4, source + s * 4, 32);
+                           } else {
+                               std::memcpy(tileRowStart + dx * 4, source + s * 4, pixels * 4);
+                           }
+                       });
+        break;
+    }
+}
+
+template <typename PutSegment>
+void ImageContext::forEachSegment(std::int64_t first, std::int64_t end, std::int32_t column, std::int32_t tileRow,
+                                  std::size_t rowInTile, bool finishesTiles, PutSegment put)
+{
     for (std::int64_t x = first; x < end;) {
         const auto tileColumn = static_cast<std::int32_t>(x >> m_edgeShift);
         const std::int64_t tileStart = std::int64_t{tileColumn} << m_edgeShift;
         const std::int64_t segmentEnd = std::min(tileStart + (std::int64_t{1} << m_edgeShift), end);
-        std::uint8_t* tile = m_image->writableTile(tileColumn, tileRow);
-        if (tile != nullptr) {
-            std::uint8_t* tileRowStart = tile + rowInTile;
-            const auto dx = static_cast<std::size_t>(x - tileStart);
-            const auto pixels = static_cast<std::size_t>(segmentEnd - x);
-            const auto s = static_cast<std::size_t>(x - column);  // first source pixel of the segment
-            switch (m_pixelType) {
-            case PixelType::Bits1:
-                putBitRun(tileRowStart, static_cast<std::uint32_t>(dx), source, static_cast<std::uint32_t>(s),
-                          static_cast<std::uint32_t>(pixels));
-                break;
-            case PixelType::Bits8:
-                std::memcpy(tileRowStart + dx, source + s, pixels);
-                break;
-            case PixelType::Bits32:
-                std::memcpy(tileRowStart + dx * 4, source + s * 4, pixels * 4);
-                break;
+        if (std::uint8_t* tile = m_image->writableTile(tileColumn, tileRow)) {
+            // dx: the segment's first pixel in the tile; the source pixel it comes from.
+            put(tile + rowInTile, static_cast<std::size_t>(x - tileStart), static_cast<std::size_t>(x - column),
+                static_cast<std::size_t>(segmentEnd - x));
+            if (finishesTiles) {
+                m_image->settleTile(tileColumn, tileRow);
             }
         }
         x = segmentEnd;

@@ -63,6 +63,12 @@ public:
 private:
     friend class Image;
 
+    // Calls put(tile row start, first pixel in the tile, first source pixel, pixels) for each
+    // tile's part of columns [first, end) of a row, whose source starts at `column`.
+    template <typename PutSegment>
+    void forEachSegment(std::int64_t first, std::int64_t end, std::int32_t column, std::int32_t tileRow,
+                        std::size_t rowInTile, bool finishesTiles, PutSegment put);
+
     ImageContext(Image* image, PixelType pixelType, std::int32_t edgeShift, std::int32_t rowShift,
                  std::int32_t accessMode, std::int32_t hint);
 
@@ -120,6 +126,9 @@ private:
     std::uint32_t m_tileWidth = 0;
     std::uint32_t m_tileHeight = 0;
     std::uint8_t* m_tile = nullptr;
+    // The row putRow wrote last, and the row it wrote before that one.
+    std::int32_t m_currentRow = -2;
+    std::int32_t m_previousRow = -2;
 };
 
 }  // namespace Imaging

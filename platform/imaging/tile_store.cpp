@@ -377,47 +377,66 @@ std::uint8_t* TileStore::sharedTile(std::uint32_t word)
     return m_shared.back().tile.get();
 }
 
+bool TileStore::settle(std::int32_t column, std::int32_t row)
+{
+    std::uint8_t* tile = ownTile(column, row);
+    if (tile == nullptr || !examine(tile, column, row)) {
+        return false;
+    }
+    ++m_generation;
+    return true;
+}
+
+bool TileStore::examine(std::uint8_t* tile, std::int32_t column, std::int32_t row)
+{
+    std::uint32_t values[kMaxPackedValues];
+    const std::size_t count = valuesOf(tile, values, m_wordIndices.get());
+    if (count == 0) {
+        return false;
+    }
+    std::uint8_t*& position = slot(column, row);
+    if (count == 1 && values[0] == m_backgroundWord) {
+        position = nullptr;
+        --m_rowTileCounts.get()[row];
+    } else if (count == 1) {
+        std::uint8_t* shared = sharedTile(values[0]);
+        if (shared == nullptr) {
+            return false;
+        }
+        position = marked(shared, kSharedMark);
+    } else {
+        std::size_t f = 0;
+        while (count > m_forms[f].values) {
+            ++f;
+        }
+        PackedForm& form = m_forms[f];
+        // Tiles too small to gain from packing stay whole; 3-bit indices go in groups of eight.
+        if (form.bytes >= m_tileBytes / 2 || (form.bits == 3 && m_tileBytes % (8 * sizeof(std::uint32_t)) != 0)) {
+            return false;
+        }
+        std::uint8_t* packed = takePackedMemory(form);
+        if (packed == nullptr) {
+            return false;
+        }
+        pack(form, values, count, m_wordIndices.get(), packed);
+        position = marked(packed, kPackedMark + f);
+        ++form.count;
+    }
+    std::memcpy(tile, &m_freeTiles, sizeof m_freeTiles);
+    m_freeTiles = tile;
+    --m_tileCount;
+    return true;
+}
+
 void TileStore::compact()
 {
     const std::size_t examined = std::min(m_recentCount, kCompactionBatch);
     for (std::size_t i = 0; i < examined; ++i) {
         const RecentTile& recent = m_recent[i];
-        std::uint32_t values[kMaxPackedValues];
-        const std::size_t count = valuesOf(recent.tile, values, m_wordIndices.get());
-        if (count == 0) {
-            continue;
+        // A tile settled early has left its position (its memory may serve another one).
+        if (entry(recent.column, recent.row) == recent.tile) {
+            examine(recent.tile, recent.column, recent.row);
         }
-        std::uint8_t*& position = slot(recent.column, recent.row);
-        if (count == 1 && values[0] == m_backgroundWord) {
-            position = nullptr;
-            --m_rowTileCounts.get()[recent.row];
-        } else if (count == 1) {
-            std::uint8_t* shared = sharedTile(values[0]);
-            if (shared == nullptr) {
-                continue;
-            }
-            position = marked(shared, kSharedMark);
-        } else {
-            std::size_t f = 0;
-            while (count > m_forms[f].values) {
-                ++f;
-            }
-            PackedForm& form = m_forms[f];
-            // Tiles too small to gain from packing stay whole; 3-bit indices go in groups of eight.
-            if (form.bytes >= m_tileBytes / 2 || (form.bits == 3 && m_tileBytes % (8 * sizeof(std::uint32_t)) != 0)) {
-                continue;
-            }
-            std::uint8_t* packed = takePackedMemory(form);
-            if (packed == nullptr) {
-                continue;
-            }
-            pack(form, values, count, m_wordIndices.get(), packed);
-            position = marked(packed, kPackedMark + f);
-            ++form.count;
-        }
-        std::memcpy(recent.tile, &m_freeTiles, sizeof m_freeTiles);
-        m_freeTiles = recent.tile;
-        --m_tileCount;
     }
     // The later batch waits for the next time.
     std::copy(m_recent.get() + examined, m_recent.get() + m_recentCount, m_recent.get());

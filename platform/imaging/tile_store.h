@@ -93,6 +93,11 @@ public:
     // runs out. `fresh` tells which.
     std::uint8_t* allocate(std::int32_t column, std::int32_t row, bool& fresh);
 
+    // Looks at the tile of its own at a position now instead of a batch later: for a writer
+    // that has just finished it, while its memory is still in the cache. Answers whether the
+    // tile was dropped, shared or packed (its memory is then free for the next tile).
+    bool settle(std::int32_t column, std::int32_t row);
+
     // Frees every tile; all positions read as untouched again.
     void freeAll();
 
@@ -174,6 +179,8 @@ private:
     }
     std::uint8_t* takeTileMemory();
     void compact();
+    // Drops, shares or packs an own tile as its values allow; true when its memory was freed.
+    bool examine(std::uint8_t* tile, std::int32_t column, std::int32_t row);
     std::uint8_t* sharedTile(std::uint32_t word);
 
     std::size_t blockIndexOf(std::int32_t column, std::int32_t row) const

@@ -164,6 +164,49 @@ TEST(TileDirectory, TilesOfAFewValuesArePackedAndStillReadAsWritten)
     page.expectAsWritten();
 }
 
+// A writer going down the page row by row (an image, a fill) has each tile looked at as it
+// writes the tile's last row, not a batch of thousands of tiles later; another writer that
+// remembered such a tile writes where it should. Rows written upward are left for the batch:
+// packing a tile whose other rows are still to come would only unpack it again.
+TEST(TileDirectory, TilesFinishedByAWriterGoingDownArePackedAtOnce)
+{
+    const auto fourColours = [](std::int32_t x, std::int32_t y) {
+        return 0x00102030u * static_cast<std::uint32_t>((x / 3 + y / 5) % 4 + 1);
+    };
+    const auto writeRow = [&](Page& page, std::int32_t y) {
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(page.width));
+        for (std::int32_t x = 0; x < page.width; ++x) {
+            row[static_cast<std::size_t>(x)] = fourColours(x, y);
+        }
+        page.access->putRow(y, 0, page.width, row.data());
+        std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * page.width);
+    };
+
+    Page down(64, 16);  // 8 x 2 tiles
+    ASSERT_TRUE(down.access);
+    auto other = down.image->createContext(1, 4);
+    ASSERT_TRUE(other);
+    other->put32(3, 3, 0x00ABCDEFu);  // remembers tile (0, 0)
+    for (std::int32_t y = 0; y < 7; ++y) {
+        writeRow(down, y);
+    }
+    EXPECT_EQ(down.image->tileCount(), 8u) << "tiles still being written were packed";
+    writeRow(down, 7);
+    EXPECT_EQ(down.image->tileCount(), 0u) << "finished tiles still hold a whole tile";
+    EXPECT_EQ(down.image->tileMemoryBytes(), 8u * 32u);
+    other->put32(4, 4, 0x00FEDCBAu);  // into the tile it remembered, packed meanwhile
+    down.expected[4 * 64 + 4] = 0x00FEDCBAu;
+    down.expectAsWritten();
+
+    Page up(64, 16);
+    ASSERT_TRUE(up.access);
+    for (std::int32_t y = 15; y >= 0; --y) {
+        writeRow(up, y);
+    }
+    EXPECT_EQ(up.image->tileCount(), 16u);
+    up.expectAsWritten();
+}
+
 // A page taking many chunks of tile memory, drawn twice with a clear between: every tile
 // holds too many values to pack, and one row of each is never written, so memory that was
 // not zero-filled or handed out twice would show.
