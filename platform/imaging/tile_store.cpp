@@ -1,6 +1,7 @@
 #include "platform/imaging/tile_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -184,25 +185,33 @@ void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
     }
 }
 
+namespace {
+
+// Whether two stretches of 32 bytes are equal, without a call.
+inline bool sameStretch(const std::uint8_t* a, const std::uint8_t* b)
+{
+    std::uint64_t x[4];
+    std::uint64_t y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+}  // namespace
+
 std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
 {
     // Rows of a tile mostly repeat the row above (enlarged images, vertical edges): a stretch
-    // of 32 bytes like the one before takes its indices as they are.
+    // of 8 words like the one before takes its indices as they are. The indices of a stretch
+    // are gathered in a register and stored at once, so that a repeat never reads back
+    // indices just stored a byte at a time.
     constexpr std::size_t kStretchWords = 8;
     constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
     const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
     std::size_t count = 0;
     std::size_t last = 0;  // neighbours mostly repeat: the value last seen is tried first
-    for (std::size_t i = 0; i < words; ++i) {
-        if (i >= kStretchWords && i % kStretchWords == 0 && i + kStretchWords <= words &&
-            std::memcmp(tile + i * sizeof(std::uint32_t), tile + (i - kStretchWords) * sizeof(std::uint32_t),
-                        kStretchBytes) == 0) {
-            std::copy_n(indices + i - kStretchWords, kStretchWords, indices + i);
-            i += kStretchWords - 1;
-            continue;
-        }
-        std::uint32_t word;
-        std::memcpy(&word, tile + i * sizeof word, sizeof word);
+    // The index of a word, its value added when new; false past kMaxPackedValues values.
+    const auto indexOf = [&](std::uint32_t word) {
         if (count == 0 || values[last] != word) {
             std::size_t k = 0;
             while (k < count && values[k] != word) {
@@ -210,11 +219,39 @@ std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values,
             }
             if (k == count) {
                 if (count == kMaxPackedValues) {
-                    return 0;
+                    return false;
                 }
                 values[count++] = word;
             }
             last = k;
+        }
+        return true;
+    };
+    std::uint64_t stretchIndices = 0;
+    std::size_t i = 0;
+    for (; i + kStretchWords <= words; i += kStretchWords) {
+        const std::uint8_t* stretch = tile + i * sizeof(std::uint32_t);
+        if (i == 0 || !sameStretch(stretch, stretch - kStretchBytes)) {
+            stretchIndices = 0;
+            for (std::size_t k = 0; k < kStretchWords; ++k) {
+                std::uint32_t word;
+                std::memcpy(&word, stretch + k * sizeof word, sizeof word);
+                if (!indexOf(word)) {
+                    return 0;
+                }
+                stretchIndices |= static_cast<std::uint64_t>(last) << (8 * k);
+            }
+        }
+        // Index k of the stretch is byte k in memory.
+        const std::uint64_t inMemoryOrder =
+            std::endian::native == std::endian::little ? stretchIndices : __builtin_bswap64(stretchIndices);
+        std::memcpy(indices + i, &inMemoryOrder, sizeof inMemoryOrder);
+    }
+    for (; i < words; ++i) {  // tiles of fewer words than a stretch
+        std::uint32_t word;
+        std::memcpy(&word, tile + i * sizeof word, sizeof word);
+        if (!indexOf(word)) {
+            return 0;
         }
         indices[i] = static_cast<std::uint8_t>(last);
     }
