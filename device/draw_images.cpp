@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -236,11 +237,18 @@ void raster_plotter_draw_rgb32_image(HT_Renderer_Data* device, const HT_Renditio
     if (!converted)
         raster_raise_severe_error(IDS_ERR_DEVICE_INIT, RGB32_LABEL, IDS_ERR_MEMORY_ALLOCATION, RASTER_UNIT_RASTERDRAW);
     const Colour_Conversion convert(*driver);
+    const std::uint32_t* converted_from = nullptr;
     for (std::int64_t k = 0; k < placement.rows; ++k) {
         const std::int64_t row = placement.row + k;
         if (!window.holds_row(row))
             continue;
-        convert(rows + k * pixels_per_row + span.skip, count, converted.get());
+        const std::uint32_t* source = rows + k * pixels_per_row + span.skip;
+        // An enlarged image repeats each row several times: comparing costs far less than
+        // converting again.
+        if (converted_from == nullptr ||
+            std::memcmp(source, converted_from, static_cast<std::size_t>(count) * sizeof *source) != 0)
+            convert(source, count, converted.get());
+        converted_from = source;
         driver->m_raster.put32_row(column, static_cast<std::int32_t>(row), count, converted.get());
     }
 }

@@ -155,20 +155,23 @@ void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& p
         }
         return;
     }
+    // An enlarged image samples one source row for several device rows in a row: the row
+    // sampled last, and where it is in the band, are kept from band to band.
+    const std::uint32_t* previous_source = nullptr;
+    const std::uint8_t* previous_row = nullptr;
     for (std::int32_t top = visible.top; top >= visible.bottom; top -= band_rows) {
         if (m_interrupted && m_interrupted())
             return;
         const std::int32_t bottom = std::max(visible.bottom, top - band_rows + 1);
-        const std::uint32_t* previous_source = nullptr;
         for (std::int32_t y = top; y >= bottom; --y) {
             std::uint8_t* out = band_bytes + static_cast<std::size_t>(top - y) * static_cast<std::size_t>(row_bytes);
             const std::uint32_t* source = source_row_start(y);
-            // An enlarged image samples one source row for several device rows in a row.
-            if (source == previous_source)
-                std::memcpy(out, out - row_bytes, static_cast<std::size_t>(row_bytes));
-            else
+            if (source != previous_source)
                 fill_row(out, source, visible.left, columns);
+            else if (out != previous_row)
+                std::memcpy(out, previous_row, static_cast<std::size_t>(row_bytes));
             previous_source = source;
+            previous_row = out;
         }
         send_rows(rendition, visible.left, visible.right, top, bottom, row_bytes, band.data());
     }

@@ -35,7 +35,7 @@ struct Image_Placement {
 // Shared images are made of the visible device pixels; more than this is refused.
 inline constexpr std::int64_t SHARED_IMAGE_MAX_PIXELS = std::int64_t{1} << 26;
 // Row images are handed over in bands of about this many bytes.
-inline constexpr std::int64_t IMAGE_BAND_BYTES = 1 << 22;
+inline constexpr std::int64_t IMAGE_BAND_BYTES = 1 << 18;
 
 struct Image_Device {
     std::int32_t color_system = 1;

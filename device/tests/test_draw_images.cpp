@@ -208,6 +208,28 @@ TEST_F(Colour_Image_Test, the_row_bytes_decide_the_pixels_per_row)
     }
 }
 
+// Rows like the one before (an enlarged image) are stored like it; a row that differs from
+// the one before in its last pixel only, or in an alpha byte only, is stored as it is.
+TEST_F(Colour_Image_Test, repeated_rows_are_stored_like_the_row_before_and_near_repeats_as_they_are)
+{
+    make_device(1, W, H);
+    constexpr std::int32_t width = 5;
+    const std::uint32_t a = host_word(10, 20, 30, 255), b = host_word(40, 50, 60, 255);
+    const std::uint32_t rows[][width] = {
+        {a, a, a, a, a}, {a, a, a, a, a}, {a, a, a, a, b}, {a, a, a, a, b}, {a, a, a, a, b & 0x00FFFFFFu}, {b, a, a, a, a},
+    };
+    const std::int32_t count = static_cast<std::int32_t>(std::size(rows));
+    const HT_DCI_Point first{2, 10, 0}, second{2 + width - 1, 10 - count + 1, 0};
+    raster_plotter_draw_rgb32_image(renderer(), nullptr, &first, &second, 4 * width, &rows[0][0]);
+    const std::uint32_t ra = raster_word(10, 20, 30, 255), rb = raster_word(40, 50, 60, 255);
+    const std::uint32_t expected[][width] = {
+        {ra, ra, ra, ra, ra}, {ra, ra, ra, ra, ra}, {ra, ra, ra, ra, rb}, {ra, ra, ra, ra, rb}, {ra, ra, ra, ra, rb & 0x00FFFFFFu}, {rb, ra, ra, ra, ra},
+    };
+    for (std::int32_t k = 0; k < count; ++k)
+        for (std::int32_t i = 0; i < width; ++i)
+            EXPECT_EQ(pixel(2 + i, H - 10 + k), expected[k][i]) << "row " << k << ", pixel " << i;
+}
+
 TEST_F(Colour_Image_Test, long_rows_and_far_corners_stay_inside_the_raster)
 {
     make_device(1, W, H);

@@ -84,6 +84,32 @@ TEST(Image_Renderer, ColourSystemsGetRowsInTheirOwnPixelForm) {
     }
 }
 
+// An enlarged image repeats each source row over several device rows, across the bands it is
+// handed over in: every device row still shows the source row nearest to it. Source row k
+// (of 7, top first) is grey level 10 * (k + 1); 7 rows over 750 dots give each about 107.
+TEST(Image_Renderer, RepeatedRowsOfAnEnlargedImageAreRightAcrossBands) {
+    Rgba_Image source{3, 7, {}};
+    for (int k = 0; k < 7; ++k)
+        for (int c = 0; c < 3; ++c)
+            source.pixels.insert(source.pixels.end(), {static_cast<std::uint8_t>(10 * (k + 1)),
+                                                       static_cast<std::uint8_t>(10 * (k + 1)),
+                                                       static_cast<std::uint8_t>(10 * (k + 1)), 255});
+    auto device = render(1, image_drawing(std::make_shared<const Rgba_Image>(std::move(source)), {0, 0}, 75.0));
+    ASSERT_GT(device->images.size(), 3u) << "the image should go over in several bands";
+    std::int32_t device_row = 0;  // from the image's top
+    for (const auto& call : device->images) {
+        for (std::int32_t r = 0; r <= call.first.y - call.second.y; ++r, ++device_row) {
+            // The nearest source row: the one holding the device row's centre.
+            const std::int32_t k = (2 * device_row + 1) * 7 / (2 * 750);
+            const std::uint32_t grey = 10u * static_cast<std::uint32_t>(k + 1);
+            const std::uint32_t want = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            ASSERT_EQ(word_at(call, r, 0), want) << "device row " << device_row;
+            ASSERT_EQ(word_at(call, r, 749), want) << "device row " << device_row;
+        }
+    }
+    EXPECT_EQ(device_row, 750);
+}
+
 TEST(Image_Renderer, ImagesAreCutToTheWindowSoTheFirstCornerLiesInIt) {
     auto device = render(1, image_drawing(four_colors(), {-0.5, 79.5}, 1.0));
     ASSERT_EQ(device->images.size(), 1u);
