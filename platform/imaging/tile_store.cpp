@@ -153,35 +153,32 @@ void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
     std::uint32_t values[kMaxPackedValues];
     std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
     const std::uint8_t* indices = memory + form.values * sizeof(std::uint32_t);
-    // A byte of indices at a time: four words, or two; three bytes for eight words of 3-bit
-    // indices (tiles packed in that form hold a multiple of eight words).
-    const std::size_t indexBytes = m_tileBytes / sizeof(std::uint32_t) * form.bits / 8;
-    std::uint32_t spread[8];
-    if (form.bits == 3) {
-        for (std::size_t i = 0; i < indexBytes; i += 3) {
-            const unsigned group = indices[i] | static_cast<unsigned>(indices[i + 1]) << 8 |
-                                   static_cast<unsigned>(indices[i + 2]) << 16;
-            for (unsigned k = 0; k < 8; ++k) {
-                spread[k] = values[(group >> (3 * k)) & 7];
-            }
-            std::memcpy(out + i / 3 * sizeof spread, spread, sizeof spread);
+    // Eight words at a time, whose indices take `bits` whole bytes (lowest bits first); eight
+    // words with the same indices as the eight before (rows of enlarged images, vertical
+    // edges) are a copy of them. Packed tiles hold whole stretches: tiles under 64 bytes gain
+    // nothing from packing and stay whole.
+    constexpr std::size_t kStretchWords = 8;
+    constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
+    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
+    const std::uint32_t bits = form.bits;
+    const std::uint32_t mask = (1u << bits) - 1;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i + kStretchWords <= words; i += kStretchWords, indices += bits) {
+        std::uint32_t stretch = 0;
+        for (std::uint32_t b = 0; b < bits; ++b) {
+            stretch |= static_cast<std::uint32_t>(indices[b]) << (8 * b);
         }
-    } else if (form.bits == 2) {
-        for (std::size_t i = 0; i < indexBytes; ++i) {
-            const unsigned byte = indices[i];
-            spread[0] = values[byte & 3];
-            spread[1] = values[(byte >> 2) & 3];
-            spread[2] = values[(byte >> 4) & 3];
-            spread[3] = values[byte >> 6];
-            std::memcpy(out + i * 4 * sizeof(std::uint32_t), spread, 4 * sizeof(std::uint32_t));
+        std::uint8_t* to = out + i * sizeof(std::uint32_t);
+        if (i > 0 && stretch == previous) {
+            std::memcpy(to, to - kStretchBytes, kStretchBytes);
+            continue;
         }
-    } else {
-        for (std::size_t i = 0; i < indexBytes; ++i) {
-            const unsigned byte = indices[i];
-            spread[0] = values[byte & 15];
-            spread[1] = values[byte >> 4];
-            std::memcpy(out + i * 2 * sizeof(std::uint32_t), spread, 2 * sizeof(std::uint32_t));
+        previous = stretch;
+        std::uint32_t spread[kStretchWords];
+        for (std::size_t k = 0; k < kStretchWords; ++k) {
+            spread[k] = values[(stretch >> (bits * k)) & mask];
         }
+        std::memcpy(to, spread, kStretchBytes);
     }
 }
 
