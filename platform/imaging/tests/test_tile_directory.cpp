@@ -207,6 +207,37 @@ TEST(TileDirectory, TilesFinishedByAWriterGoingDownArePackedAtOnce)
     up.expectAsWritten();
 }
 
+// Packed tiles read back row by row as written, whatever their rows repeat: a row of the
+// first value after a mixed one, rows alternating, repeats after a change, in each packed
+// form (up to four values, up to eight, up to sixteen). Each letter is a colour.
+TEST(TileDirectory, PackedTilesReadBackAsWrittenWhateverTheirRowsRepeat)
+{
+    const struct {
+        const char* name;
+        const char* rows[8];
+    } cases[] = {
+        {"uniform row after a mixed one", {"aaaabbbb", "aaaaaaaa", "aaaaaaaa", "bbbbaaaa", "aaaaaaaa", "abababab", "abababab", "aaaaaaaa"}},
+        {"alternating rows", {"abcdabcd", "dcbadcba", "abcdabcd", "dcbadcba", "abcdabcd", "dcbadcba", "abcdabcd", "dcbadcba"}},
+        {"eight values", {"abcdefgh", "abcdefgh", "hgfedcba", "aaaaaaaa", "abcdefgh", "abcdefgh", "aaaaaaaa", "bbbbbbbb"}},
+        {"sixteen values", {"abcdefgh", "ijklmnop", "ijklmnop", "aaaaaaaa", "abcdefgh", "abcdefgh", "pppppppp", "aaaaaaaa"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(8, 8);
+        ASSERT_TRUE(page.access);
+        for (std::int32_t y = 0; y < 8; ++y) {
+            std::vector<std::uint32_t> row(8);
+            for (std::int32_t x = 0; x < 8; ++x) {
+                row[static_cast<std::size_t>(x)] = 0x00010203u * static_cast<std::uint32_t>(c.rows[y][x] - 'a' + 1);
+            }
+            page.access->putRow(y, 0, 8, row.data());
+            std::copy(row.begin(), row.end(), page.expected.begin() + y * 8);
+        }
+        EXPECT_EQ(page.image->tileCount(), 0u) << "the tile was not packed";
+        page.expectAsWritten();
+    }
+}
+
 // A page taking many chunks of tile memory, drawn twice with a clear between: every tile
 // holds too many values to pack, and one row of each is never written, so memory that was
 // not zero-filled or handed out twice would show.
