@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/imaging/imaging_test_controls.h"
+#include "platform/imaging/index_unpacking.h"
 
 namespace Imaging {
 
@@ -150,36 +151,12 @@ void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
         return;
     }
     const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
+    // Packed tiles hold whole stretches of eight words: tiles under 64 bytes gain nothing
+    // from packing and stay whole.
     std::uint32_t values[kMaxPackedValues];
     std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
-    const std::uint8_t* indices = memory + form.values * sizeof(std::uint32_t);
-    // Eight words at a time, whose indices take `bits` whole bytes (lowest bits first); eight
-    // words with the same indices as the eight before (rows of enlarged images, vertical
-    // edges) are a copy of them. Packed tiles hold whole stretches: tiles under 64 bytes gain
-    // nothing from packing and stay whole.
-    constexpr std::size_t kStretchWords = 8;
-    constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
-    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
-    const std::uint32_t bits = form.bits;
-    const std::uint32_t mask = (1u << bits) - 1;
-    std::uint32_t previous = 0;
-    for (std::size_t i = 0; i + kStretchWords <= words; i += kStretchWords, indices += bits) {
-        std::uint32_t stretch = 0;
-        for (std::uint32_t b = 0; b < bits; ++b) {
-            stretch |= static_cast<std::uint32_t>(indices[b]) << (8 * b);
-        }
-        std::uint8_t* to = out + i * sizeof(std::uint32_t);
-        if (i > 0 && stretch == previous) {
-            std::memcpy(to, to - kStretchBytes, kStretchBytes);
-            continue;
-        }
-        previous = stretch;
-        std::uint32_t spread[kStretchWords];
-        for (std::size_t k = 0; k < kStretchWords; ++k) {
-            spread[k] = values[(stretch >> (bits * k)) & mask];
-        }
-        std::memcpy(to, spread, kStretchBytes);
-    }
+    unpackIndices(values, memory + form.values * sizeof(std::uint32_t), form.bits, m_tileBytes / sizeof(std::uint32_t),
+                  out);
 }
 
 namespace {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/imaging/imaging_test_controls.h"
 #include "platform/imaging/tests/image_test_support.h"
 
 using Imaging::PixelType;
@@ -221,21 +223,25 @@ TEST(TileDirectory, PackedTilesReadBackAsWrittenWhateverTheirRowsRepeat)
         {"eight values", {"abcdefgh", "abcdefgh", "hgfedcba", "aaaaaaaa", "abcdefgh", "abcdefgh", "aaaaaaaa", "bbbbbbbb"}},
         {"sixteen values", {"abcdefgh", "ijklmnop", "ijklmnop", "aaaaaaaa", "abcdefgh", "abcdefgh", "pppppppp", "aaaaaaaa"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Page page(8, 8);
-        ASSERT_TRUE(page.access);
-        for (std::int32_t y = 0; y < 8; ++y) {
-            std::vector<std::uint32_t> row(8);
-            for (std::int32_t x = 0; x < 8; ++x) {
-                row[static_cast<std::size_t>(x)] = 0x00010203u * static_cast<std::uint32_t>(c.rows[y][x] - 'a' + 1);
+    for (const bool vector : {true, false}) {
+        Imaging::testing::useVectorUnpacking(vector);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vector ? ", vector unpacking" : ", plain unpacking"));
+            Page page(8, 8);
+            ASSERT_TRUE(page.access);
+            for (std::int32_t y = 0; y < 8; ++y) {
+                std::vector<std::uint32_t> row(8);
+                for (std::int32_t x = 0; x < 8; ++x) {
+                    row[static_cast<std::size_t>(x)] = 0x00010203u * static_cast<std::uint32_t>(c.rows[y][x] - 'a' + 1);
+                }
+                page.access->putRow(y, 0, 8, row.data());
+                std::copy(row.begin(), row.end(), page.expected.begin() + y * 8);
             }
-            page.access->putRow(y, 0, 8, row.data());
-            std::copy(row.begin(), row.end(), page.expected.begin() + y * 8);
+            EXPECT_EQ(page.image->tileCount(), 0u) << "the tile was not packed";
+            page.expectAsWritten();
         }
-        EXPECT_EQ(page.image->tileCount(), 0u) << "the tile was not packed";
-        page.expectAsWritten();
     }
+    Imaging::testing::useVectorUnpacking(true);
 }
 
 // A page taking many chunks of tile memory, drawn twice with a clear between: every tile
