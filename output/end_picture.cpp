@@ -1,7 +1,9 @@
 // The print job at the end of a picture: the page raster goes through the print engine, two
 // rows per band, to the plotter output. With several copies to the device, the engine output
 // of the first copy is also kept in the copies spool file, chunk by chunk, and sent again for
-// every further copy. The spool status window shows the progress.
+// every further copy. The spool status window shows the progress. The rows are converted on a
+// worker thread a few bands ahead of the engine; the engine, the spool and the window are
+// only ever called from the job's own thread.
 //
 // The spool file has a fixed name in the output folder, so two plots started from one folder
 // would write into each other's copies: a job holds the file under an exclusive lock from

@@ -1,5 +1,6 @@
 #include "output/row_pipeline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <system_error>
@@ -17,7 +18,7 @@ void row_pipeline_testing::refuse_worker_threads(bool refuse) { worker_threads_r
 Row_Pipeline::Row_Pipeline(const Conversion& conversion, std::size_t band_bytes, std::size_t second_row_offset,
                            std::int32_t bands)
     : m_conversion(conversion), m_band_bytes(band_bytes), m_second_row_offset(second_row_offset),
-      m_bands(bands > 0 ? bands : 1) {}
+      m_bands(std::clamp(bands, 1, std::max(1, conversion.page_rows / 2 + conversion.page_rows % 2))) {}
 
 Row_Pipeline::~Row_Pipeline() { stop(); }
 

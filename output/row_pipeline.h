@@ -34,7 +34,8 @@ public:
         std::int32_t page_rows = 0;    // rows asked for at most
     };
 
-    // A ring of `bands` band buffers of `band_bytes` each; nothing is allocated yet.
+    // A ring of `bands` band buffers of `band_bytes` each, no more than the page has bands;
+    // nothing is allocated yet.
     Row_Pipeline(const Conversion& conversion, std::size_t band_bytes, std::size_t second_row_offset,
                  std::int32_t bands);
     // Stops the worker and waits for it.
