@@ -1,7 +1,9 @@
 // The print job at the end of a picture: the page raster goes through the print engine, two
 // rows per band, to the plotter output. With several copies to the device, the engine output
 // of the first copy is also kept in the copies spool file, chunk by chunk, and sent again for
-// every further copy. The spool status window shows the progress.
+// every further copy. The spool status window shows the progress. The rows are converted on a
+// worker thread a few bands ahead of the engine; the engine, the spool and the window are
+// only ever called from the job's own thread.
 //
 // The spool file has a fixed name in the output folder, so two plots started from one folder
 // would write into each other's copies: a job holds the file under an exclusive lock from
@@ -17,7 +19,7 @@
 #include "device/plot_state.h"
 #include "device/raster_driver.h"
 #include "output/engine_errors.h"
-#include "output/row_conversion.h"
+#include "output/row_pipeline.h"
 #include "output/spool_state.h"
 #include "output/spool_status.h"
 #include "platform/host/ht_plotter_definition.h"
@@ -40,6 +42,8 @@ constexpr std::int32_t ENGINE_PIXEL_BYTES = 4;
 constexpr DWORD SPOOL_LOCK_RETRY_MS = 100;
 // The largest piece read from the spool file, or sent from it, in one call.
 constexpr std::int64_t SPOOL_READ_PIECE = 1 << 30;
+// Bands converted ahead of the engine.
+constexpr std::int32_t BANDS_AHEAD = 16;
 
 // Where the output goes: the host's plot-to-file name, split into its parts.
 struct Output_Path {
@@ -145,7 +149,7 @@ private:
     bool lock_spool_file(HANDLE file);
     void start_engine_job();
     void send_page();
-    void send_band(std::int32_t first_row, std::int32_t rows);
+    void send_band(const std::uint8_t* band_rows, std::int32_t first_row, std::int32_t rows);
     void finish_engine_job();
     void replay_copies();
     void replay_copy(std::vector<std::uint8_t>& buffer, bool& aborted);
@@ -159,6 +163,7 @@ private:
     void free_chunk_table();
     void close_output();
     void free_engine();
+    void stop_rows();
     void end_status_window();
 
     RASTER_Driver& m_device;
@@ -171,7 +176,9 @@ private:
     bool m_status_open = false;
     std::unique_ptr<Imaging::RowProvider> m_rows;
     Imaging::DataBuffer m_row_buffer;
-    std::unique_ptr<std::uint8_t[]> m_line_buffer;
+    // Converts the rows of m_rows ahead of the engine, into band buffers of its own; it reads
+    // the page while it lives.
+    std::unique_ptr<Row_Pipeline> m_pipeline;
     RASTER_Engine_Job_Block m_job_block{};
     RASTER_Engine_Quality_Block m_quality_block{};
     RASTER_Engine_Color_Block m_color_block{};
@@ -207,11 +214,18 @@ void Print_Job::run() {
         return;
     start_engine_job();
 
-    // Room for two converted rows, the second behind the first row the engine takes.
+    // Each band buffer has room for two converted rows, the second behind the first row the
+    // engine takes. A page without engine columns (a printable area whose maximum lies below
+    // its minimum) has nothing in front of it: the offset never points before the buffer.
     const std::int64_t line_bytes = std::max<std::int64_t>(std::int64_t{m_device.m_raster_width} * 8 + 8,
                                                            std::int64_t{m_device.m_engine_row_width} * 2 * ENGINE_PIXEL_BYTES);
-    m_line_buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(std::max<std::int64_t>(line_bytes, 8))]());
-    if (!m_line_buffer)
+    const std::size_t second_row_offset =
+        static_cast<std::size_t>(std::max(m_device.m_engine_row_width, 0)) * ENGINE_PIXEL_BYTES;
+    const Row_Pipeline::Conversion conversion{*m_rows, m_row_buffer, bits_per_pixel(), raster_rgb_grey,
+                                              m_device.m_raster_width, m_device.m_raster_height};
+    m_pipeline.reset(new (std::nothrow) Row_Pipeline(
+        conversion, static_cast<std::size_t>(std::max<std::int64_t>(line_bytes, 8)), second_row_offset, BANDS_AHEAD));
+    if (!m_pipeline || !m_pipeline->allocate())
         fail(IDS_ERR_MEMORY_ALLOCATION, L"line buffer");
     raster_spool_status_open(m_device.m_copy_count, m_device.m_raster_height, output.has_file_name);
     m_status_open = true;
@@ -319,18 +333,16 @@ void Print_Job::start_engine_job() {
         fail(IDS_ERR_FILE_WRITER_LOAD, engine_error_text(result));
 }
 
+// The rows are converted ahead (see Row_Pipeline); the abort test, the progress and every
+// engine call stay here, row by row, as if each row were converted only when its turn came.
 void Print_Job::send_page() {
     const std::int32_t page_rows = m_device.m_raster_height;
-    // The second row goes behind the engine's part of the first. A page without engine
-    // columns (a printable area whose maximum lies below its minimum) has nothing in front
-    // of it: the offset never points before the line buffer.
-    const std::size_t second_row_offset =
-        static_cast<std::size_t>(std::max(m_device.m_engine_row_width, 0)) * ENGINE_PIXEL_BYTES;
     Copies_Progress copies(page_rows, m_device.m_copy_count);
     raster_spool_close_chunk();  // chunk 0: the output of InitJob and InitPage
+    m_pipeline->start();
 
     std::int32_t rows_sent = 0;
-    bool first_row_waiting = false;
+    const std::uint8_t* waiting_band = nullptr;  // the band whose first row waits for its second
     for (std::int32_t row = 0; row < page_rows; ++row) {
         raster_spool_status_row_step();
         copies.count();
@@ -338,28 +350,30 @@ void Print_Job::send_page() {
             m_device.m_copy_count = 1;
             return;
         }
-        std::uint8_t* half = m_line_buffer.get() + (first_row_waiting ? second_row_offset : 0);
-        if (!raster_plotter_convert_row(*m_rows, m_row_buffer, bits_per_pixel(), raster_rgb_grey,
-                                        m_device.m_raster_width, half))
+        const std::uint8_t* band = m_pipeline->converted_row(row);
+        if (!band)
             return;
-        if (first_row_waiting) {
-            send_band(rows_sent, 2);
+        if (waiting_band) {
+            send_band(band, rows_sent, 2);
+            m_pipeline->band_sent();
             rows_sent += 2;
+            waiting_band = nullptr;
+        } else {
+            waiting_band = band;
         }
-        first_row_waiting = !first_row_waiting;
         raster_spool_close_chunk();
     }
     // A last row alone goes as a one-row band, in a chunk of its own.
-    if (first_row_waiting) {
-        send_band(page_rows - 1, 1);
+    if (waiting_band) {
+        send_band(waiting_band, page_rows - 1, 1);
         raster_spool_close_chunk();
     }
 }
 
-void Print_Job::send_band(std::int32_t first_row, std::int32_t rows) {
+void Print_Job::send_band(const std::uint8_t* band_rows, std::int32_t first_row, std::int32_t rows) {
     const std::int32_t width = m_device.m_engine_row_width;
     const RASTER_Engine_Rect band{0, 0, width, rows};
-    const RASTER_Engine_Band_Buffer pixels{width * ENGINE_PIXEL_BYTES, m_line_buffer.get()};
+    const RASTER_Engine_Band_Buffer pixels{width * ENGINE_PIXEL_BYTES, band_rows};
     const RASTER_Engine_Rect position{0, first_row, width, first_row + rows};
     RASTER_Engine_Band_Status status{};
     const std::int32_t result = m_engine.band_out(m_job, &band, &pixels, 0, &position, &status);
@@ -369,7 +383,7 @@ void Print_Job::send_band(std::int32_t first_row, std::int32_t rows) {
 
 // The engine's output from here on goes into the last chunk, which stays open.
 void Print_Job::finish_engine_job() {
-    m_line_buffer.reset();
+    stop_rows();
     m_engine.terminate_page(m_job);
     m_engine.destroy_job(m_job);
     m_job = nullptr;
@@ -454,6 +468,7 @@ void Print_Job::fail(int string_id, const std::wstring& detail) {
 
 // Each release does nothing the second time.
 void Print_Job::release_everything() {
+    stop_rows();
     close_spool_file();
     free_chunk_table();
     m_device.m_progress = nullptr;
@@ -461,7 +476,6 @@ void Print_Job::release_everything() {
     free_engine();
     m_rows.reset();
     m_device.m_raster.release();
-    m_line_buffer.reset();
     end_status_window();
 }
 
@@ -488,6 +502,11 @@ void Print_Job::free_engine() {
     if (m_engine.module)
         FreeLibrary(m_engine.module);
     m_engine = Engine_Library{};
+}
+
+// The worker stops reading the page before anything it reads goes, on every way out.
+void Print_Job::stop_rows() {
+    m_pipeline.reset();
 }
 
 void Print_Job::end_status_window() {

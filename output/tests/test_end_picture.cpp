@@ -17,6 +17,7 @@
 
 #include "device/plot_state.h"
 #include "device/tests/device_fixture.h"
+#include "output/row_pipeline.h"
 #include "output/spool_state.h"
 #include "output/spool_status.h"
 #include "platform/engine/tests/engine_test_support.h"
@@ -51,6 +52,7 @@ protected:
 
     void TearDown() override {
         unsetenv("QRNMOD12_FAIL");
+        row_pipeline_testing::refuse_worker_threads(false);
         Imaging::testing::failTileAllocationAfter(0);
         win::set_window_observer(nullptr);
         win::forget_windows();
@@ -140,6 +142,26 @@ protected:
     }
 
     std::string output() const { return m_output.str(); }
+
+    // The printer data of `job` (which draws a page and ends the picture) run once with every
+    // row converted on the job's own thread, as when no thread can be started, and once with
+    // the rows converted ahead on a worker. The fixture is set up afresh between the two.
+    struct Both_Ways {
+        std::string one_thread;
+        std::string worker;
+    };
+    Both_Ways printer_data_both_ways(const std::function<void()>& job) {
+        Both_Ways data;
+        row_pipeline_testing::refuse_worker_threads(true);
+        job();
+        row_pipeline_testing::refuse_worker_threads(false);
+        data.one_thread = output();
+        TearDown();
+        SetUp();
+        job();
+        data.worker = output();
+        return data;
+    }
 
     fs::path m_folder;
     fs::path m_saved_folder;
@@ -449,6 +471,112 @@ TEST_F(End_Picture, AbortAtRowTenOfAHundredEndsThePageAndMakesNoCopies) {
         EXPECT_EQ(pages[0].rows[row], engine_test::white_row(m_engine_row_width)) << "row " << row;
     EXPECT_EQ(device().m_copy_count, 1);
     expect_job_released();
+}
+
+// Aborts at chosen rows: the bands before the row are sent, no other, whether the rows are
+// converted ahead or not; the page is ended and the worker stopped.
+TEST_F(End_Picture, AbortAtAChosenRowSendsTheBandsBeforeItAlone) {
+    const struct {
+        int position;            // of the rows bar when the abort comes, the row it comes at + 1
+        std::int32_t rows_sent;
+    } cases[] = {{1, 0}, {2, 0}, {3, 2}, {10, 8}, {11, 10}, {64, 62}, {100, 98}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const Both_Ways data = printer_data_both_ways([&] {
+            draw_picture(1, 100);
+            when_rows_bar_reaches(c.position, [this] { progress().request_abort(); });
+            end_picture();
+            expect_job_released();
+        });
+        EXPECT_TRUE(data.worker == data.one_thread);
+        const auto pages = pages_of(data.worker);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_GE(pages[0].rows.size(), 100u);
+        for (std::int32_t row = 0; row < 100; ++row) {
+            const bool sent = row < c.rows_sent;
+            EXPECT_EQ(pages[0].rows[row], sent ? expected_row(row) : engine_test::white_row(m_engine_row_width))
+                << "row " << row;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// An engine error in the middle of a page ends the job with the error while the worker may
+// be converting or waiting for room; what reached the printer is what one thread sends.
+TEST_F(End_Picture, EngineErrorMidPageEndsTheJobAndStopsTheWorker) {
+    for (const char* plan : {"BandOut:2:-4", "BandOut:30:-4", "BandOut:100:-4"}) {
+        SCOPED_TRACE(plan);
+        const Both_Ways data = printer_data_both_ways([&] {
+            setenv("QRNMOD12_FAIL", plan, 1);
+            draw_picture(2, 200);
+            EXPECT_EQ(end_picture_failure(), L"Failed to write to memory.");
+            expect_job_released();
+        });
+        EXPECT_FALSE(data.worker.empty());
+        EXPECT_TRUE(data.worker == data.one_thread);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Pages of every colour depth, odd and even row counts, with whole bands of tile rows never
+// drawn between the inked ones: the printer data is the same with the rows converted ahead
+// as on one thread, copies included.
+TEST_F(End_Picture, RowsConvertedAheadGiveTheSamePrinterDataAsOneThread) {
+    const struct {
+        Color_Depth depth;
+        std::int32_t rows;
+        std::int32_t copies;
+    } cases[] = {
+        {COLORS_256, 201, 1}, {COLORS_256, 200, 2}, {GREYS_256, 131, 1},
+        {RGB_COLORS, 200, 1}, {RGB_COLORS, 201, 3}, {BITONAL, 257, 1}, {BITONAL, 256, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", " << c.rows << " rows, " << c.copies << " copies");
+        const Both_Ways data = printer_data_both_ways([&] {
+            choose_color_depth(c.depth, DPI_360);
+            set_media(L"P0", L"A4_Roll_Paper_Portrait", A4_ROLL_AREA, c.copies);
+            prepare();
+            device().m_raster_height = c.rows;
+            // Inked in every other band of 64 rows: each band between is whole untouched tile
+            // rows. Indexed pages get the runs of draw_picture, in grey on a grey page.
+            for (std::int32_t row = 0; row < c.rows; ++row) {
+                if (row / 64 % 2 != 0)
+                    continue;
+                const std::uint8_t index = static_cast<std::uint8_t>(row % 200 + 1);
+                if (c.depth == COLORS_256)
+                    raster_index_rgb_table[index] = {row % 256, 100, 200};
+                if (c.depth == GREYS_256)
+                    raster_index_rgb_table[index] = {50 + row % 150, 50 + row % 150, 50 + row % 150};
+                for (std::int32_t x = row * 3; x < row * 3 + 5; ++x) {
+                    switch (device().m_color_system) {
+                    case 0: device().m_raster.put8(x, row, index); break;
+                    case 1: device().m_raster.put32(x, row, (10u + static_cast<std::uint32_t>(row)) | 20u << 8 | 30u << 16 | 0xFFu << 24); break;
+                    default: device().m_raster.put1(x, row, 1); break;
+                    }
+                }
+            }
+            raster_current_output_driver = &device();
+            end_picture();
+            expect_job_released();
+        });
+        const auto pages = pages_of(data.worker);
+        ASSERT_FALSE(pages.empty());
+        ASSERT_GE(pages[0].rows.size(), static_cast<std::size_t>(c.rows));
+        EXPECT_NE(pages[0].rows[0], pages[0].rows[100]) << "the first row is inked, row 100 is not";
+        if (c.depth == RGB_COLORS || c.depth == BITONAL) {
+            EXPECT_EQ(pages[0].rows[100], engine_test::white_row(m_engine_row_width));
+        }
+        if (c.depth == COLORS_256) {
+            for (std::int32_t row = 0; row < c.rows; ++row)
+                EXPECT_EQ(pages[0].rows[row], expected_row(row, row / 64 % 2 == 0)) << "row " << row;
+        }
+        EXPECT_EQ(data.worker.size(), data.one_thread.size());
+        EXPECT_TRUE(data.worker == data.one_thread);
+        TearDown();
+        SetUp();
+    }
 }
 
 // An abort while a copy is replayed lets that copy finish from the spool file and sends no
