@@ -24,10 +24,11 @@ namespace Imaging {
 // read-only tile of that value, and a tile of two to sixteen values is kept packed (the
 // values and an index of two bits a word for up to four values, of three bits for up to
 // eight, of four bits for more: an eighth, under a quarter or three eighths of a 32-bit
-// tile); their memory is reused by the next tiles. Readers get packed tiles unpacked
-// (rowTiles, word). A write into a shared or packed tile first gives the position a tile of
-// its own again. Writers holding on to a tile's address must let go of it when that happens
-// (compactions() changes).
+// tile); their memory is reused by the next tiles. A tile that a writer going down the page
+// has just finished is checked at once instead (settle), while it is still in the cache.
+// Readers get packed tiles unpacked (rowTiles, word). A write into a shared or packed tile
+// first gives the position a tile of its own again. Writers holding on to a tile's address
+// must let go of it when that happens (compactions() changes, or the writer settled it).
 //
 // Chunks are mapped straight from the system, 2 MiB each and aligned to that: a full page
 // raster takes hundreds of megabytes, and the first write into fresh memory costs a good
