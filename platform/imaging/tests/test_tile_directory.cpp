@@ -207,6 +207,21 @@ TEST(TileDirectory, TilesFinishedByAWriterGoingDownArePackedAtOnce)
     }
     EXPECT_EQ(up.image->tileCount(), 16u);
     up.expectAsWritten();
+
+    // A fill going down in two spans a row: the tiles of both spans are finished.
+    Page spans(64, 8);
+    ASSERT_TRUE(spans.access);
+    for (std::int32_t y = 0; y < 8; ++y) {
+        std::vector<std::uint32_t> row(64);
+        for (std::int32_t x = 0; x < 64; ++x) {
+            row[static_cast<std::size_t>(x)] = fourColours(x, y);
+        }
+        spans.access->putRow(y, 0, 24, row.data());
+        spans.access->putRow(y, 24, 40, row.data() + 24);
+        std::copy(row.begin(), row.end(), spans.expected.begin() + static_cast<std::ptrdiff_t>(y) * 64);
+    }
+    EXPECT_EQ(spans.image->tileCount(), 0u) << "the second span's tiles were not packed";
+    spans.expectAsWritten();
 }
 
 // Packed tiles read back row by row as written, whatever their rows repeat: a row of the
