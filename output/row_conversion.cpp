@@ -180,7 +180,8 @@ std::int64_t pixels_in_row(std::int64_t row_bytes, std::int32_t bits_per_pixel)
 }  // namespace
 
 bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer& /*buffer*/, std::int32_t bits_per_pixel,
-                                std::int32_t grey, std::int32_t pixel_count, std::uint8_t* destination)
+                                std::int32_t grey, std::int32_t pixel_count, std::uint8_t* destination,
+                                const std::uint8_t* row_above)
 {
     // The row is read where it lies in the image's tiles and converted in the same pass.
     Imaging::RowView row;
@@ -188,6 +189,11 @@ bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer&
         return false;
     }
     if (destination == nullptr || pixel_count <= 0) {
+        return true;
+    }
+    // Enlarged images repeat rows: copying the row above costs far less than converting.
+    if (row.likeRowAbove && row_above != nullptr) {
+        std::memmove(destination, row_above, static_cast<std::size_t>(pixel_count) * 4);
         return true;
     }
     const auto held = static_cast<std::int32_t>(

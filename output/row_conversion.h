@@ -53,6 +53,8 @@ inline void raster_plotter_swap_white_black(std::uint8_t& red, std::uint8_t& gre
 //    8 - palette indices, through raster_index_rgb_table;
 //    1 - packed bits, a set bit black and a clear bit white.
 // Pixels the row does not hold are written white. False when the provider has no row left
-// (nothing is written then).
+// (nothing is written then). `row_above`, when given, is the row the provider gave just
+// before, converted the same way and still held: a row like it is copied from it.
 bool raster_plotter_convert_row(Imaging::RowProvider& rows, Imaging::DataBuffer& buffer, std::int32_t bits_per_pixel,
-                                std::int32_t grey, std::int32_t pixel_count, std::uint8_t* destination);
+                                std::int32_t grey, std::int32_t pixel_count, std::uint8_t* destination,
+                                const std::uint8_t* row_above = nullptr);

@@ -42,10 +42,16 @@ std::uint8_t* Row_Pipeline::band_buffer(std::int32_t row) const {
     return m_ring.get() + static_cast<std::size_t>(row / 2 % m_bands) * m_band_bytes;
 }
 
+std::uint8_t* Row_Pipeline::row_place(std::int32_t row) const {
+    return band_buffer(row) + (row % 2 != 0 ? m_second_row_offset : 0);
+}
+
+// The row before was converted just before this one into its place, where it stays until the
+// worker (or the caller) converts further rows into its buffer: a row like it is copied.
 bool Row_Pipeline::convert(std::int32_t row) {
     return raster_plotter_convert_row(m_conversion.rows, m_conversion.buffer, m_conversion.bits_per_pixel,
-                                      m_conversion.grey, m_conversion.pixel_count,
-                                      band_buffer(row) + (row % 2 != 0 ? m_second_row_offset : 0));
+                                      m_conversion.grey, m_conversion.pixel_count, row_place(row),
+                                      row > 0 ? row_place(row - 1) : nullptr);
 }
 
 // The worker: each row goes into its band's buffer once the band that used the buffer before

@@ -63,8 +63,9 @@ public:
     void stop();
 
 private:
-    // The buffer of the band `row` belongs to.
+    // The buffer of the band `row` belongs to, and the row's place in it.
     std::uint8_t* band_buffer(std::int32_t row) const;
+    std::uint8_t* row_place(std::int32_t row) const;
     bool convert(std::int32_t row);
     void convert_ahead();
 

@@ -25,6 +25,9 @@ struct Page {
     std::int32_t grey;    // for 24
     std::int32_t width;
     std::int32_t height;
+    // Rows written whole, going down, repeating in runs of three (an enlarged image): rows
+    // like the row above are copied from the row converted before.
+    bool repeating = false;
 };
 
 // A page raster inked in every other band of 64 rows (so that whole tile rows of every kind
@@ -42,12 +45,38 @@ protected:
             m_raster.create(page.width, page.height, page.bits == 24 ? 3 : 0, 0, 3);
         }
         ASSERT_NE(m_raster.image(), nullptr);
+        if (page.repeating) {
+            write_repeating_rows();
+            return;
+        }
         for (std::int32_t y = 0; y < page.height; ++y) {
             if (y / 64 % 2 != 0)
                 continue;
             for (std::int32_t x = y % 13; x < y % 13 + 9 && x < page.width; ++x)
                 put(x, y, y);
             put(y * 7 % page.width, y, y + 100);
+        }
+    }
+
+    // A few colours a row (packed tiles) and, in the first 12 columns, a colour a pixel (whole
+    // tiles); row 40 differs from row 39 in its last pixel only.
+    void write_repeating_rows() {
+        std::vector<std::uint32_t> words(static_cast<std::size_t>(m_page.width));
+        std::vector<std::uint8_t> bytes(words.size());
+        for (std::int32_t y = 0; y < m_page.height; ++y) {
+            const auto run = static_cast<std::uint32_t>(y / 3);
+            for (std::int32_t x = 0; x < m_page.width; ++x) {
+                const auto ux = static_cast<std::uint32_t>(x);
+                std::uint32_t v = x < 12 ? ux * 7 + run * 13 + 1 : (ux / 5 + run) % 3 + 1;
+                if (y == 40 && x == m_page.width - 1)
+                    v = 200;
+                words[static_cast<std::size_t>(x)] = (v * 37 & 0xFF) | (v * 11 & 0xFF) << 8 | (v & 0xFF) << 16 | 0xFFu << 24;
+                bytes[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v % 255 + 1);
+            }
+            if (m_page.bits == 24)
+                m_raster.put32_row(0, y, m_page.width, words.data());
+            else
+                m_raster.put_row(0, y, m_page.width, bytes.data());
         }
     }
 
@@ -89,6 +118,9 @@ TEST_F(Row_Pipeline_Test, BandsHoldTheRowsADirectConversionGives) {
         {{24, 1, 50, 200}, 3, 50},
         {{8, 0, 70, 193}, 1, 40},    // the second row overwrites the first's tail
         {{1, 0, 140, 130}, 2, 140},
+        {{24, 0, 100, 71, true}, 1, 60},  // repeated rows, the second row over the first's tail
+        {{24, 1, 100, 70, true}, 3, 100},
+        {{8, 0, 100, 70, true}, 2, 100},
     };
     for (const Case& c : cases) {
         for (const bool refused : {true, false}) {

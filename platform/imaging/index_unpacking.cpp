@@ -16,6 +16,13 @@ namespace {
 constexpr std::size_t kStretchWords = 8;
 constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
 
+// The bit of the stretch starting at word i in the answer of unpackIndices.
+inline std::uint64_t repeatBit(std::size_t i)
+{
+    const std::size_t stretch = i / kStretchWords;
+    return stretch < 64 ? std::uint64_t{1} << stretch : 0;
+}
+
 // The indices of one stretch of eight words: `bits` bytes, lowest first.
 inline std::uint32_t stretchIndices(const std::uint8_t* indices, std::uint32_t bits)
 {
@@ -26,9 +33,10 @@ inline std::uint32_t stretchIndices(const std::uint8_t* indices, std::uint32_t b
     return stretch;
 }
 
-void unpackPlain(const std::uint32_t* values, const std::uint8_t* indices, std::uint32_t bits, std::size_t words,
-                 std::uint8_t* out)
+std::uint64_t unpackPlain(const std::uint32_t* values, const std::uint8_t* indices, std::uint32_t bits,
+                          std::size_t words, std::uint8_t* out)
 {
+    std::uint64_t repeats = 0;
     const std::uint32_t mask = (1u << bits) - 1;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < words; i += kStretchWords, indices += bits) {
@@ -36,6 +44,7 @@ void unpackPlain(const std::uint32_t* values, const std::uint8_t* indices, std::
         std::uint8_t* to = out + i * sizeof(std::uint32_t);
         if (i > 0 && stretch == previous) {
             std::memcpy(to, to - kStretchBytes, kStretchBytes);
+            repeats |= repeatBit(i);
             continue;
         }
         previous = stretch;
@@ -45,14 +54,16 @@ void unpackPlain(const std::uint32_t* values, const std::uint8_t* indices, std::
         }
         std::memcpy(to, spread, kStretchBytes);
     }
+    return repeats;
 }
 
 #ifdef RASTER_IMAGING_AVX2
 // Eight words at once: each lane shifts its index out of the stretch and picks its value with
 // a permutation (two of them, blended, for sixteen values).
-__attribute__((target("avx2"))) void unpackAvx2(const std::uint32_t* values, const std::uint8_t* indices,
-                                                std::uint32_t bits, std::size_t words, std::uint8_t* out)
+__attribute__((target("avx2"))) std::uint64_t unpackAvx2(const std::uint32_t* values, const std::uint8_t* indices,
+                                                         std::uint32_t bits, std::size_t words, std::uint8_t* out)
 {
+    std::uint64_t repeats = 0;
     const __m256i shifts = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(bits)));
     const __m256i mask = _mm256_set1_epi32(static_cast<int>((1u << bits) - 1));
     const __m256i low = bits == 2 ? _mm256_setr_epi32(static_cast<int>(values[0]), static_cast<int>(values[1]),
@@ -63,7 +74,9 @@ __attribute__((target("avx2"))) void unpackAvx2(const std::uint32_t* values, con
     __m256i spread = _mm256_setzero_si256();
     for (std::size_t i = 0; i < words; i += kStretchWords, indices += bits) {
         const std::uint32_t stretch = stretchIndices(indices, bits);
-        if (i == 0 || stretch != previous) {
+        if (i > 0 && stretch == previous) {
+            repeats |= repeatBit(i);
+        } else {
             previous = stretch;
             const __m256i index =
                 _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(stretch)), shifts), mask);
@@ -77,6 +90,7 @@ __attribute__((target("avx2"))) void unpackAvx2(const std::uint32_t* values, con
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * sizeof(std::uint32_t)), spread);
     }
+    return repeats;
 }
 
 bool machineHasAvx2()
@@ -90,16 +104,15 @@ bool g_vectorUnpacking = machineHasAvx2();
 
 }  // namespace
 
-void unpackIndices(const std::uint32_t* values, const std::uint8_t* indices, std::uint32_t bits, std::size_t words,
-                   std::uint8_t* out)
+std::uint64_t unpackIndices(const std::uint32_t* values, const std::uint8_t* indices, std::uint32_t bits,
+                            std::size_t words, std::uint8_t* out)
 {
 #ifdef RASTER_IMAGING_AVX2
     if (g_vectorUnpacking) {
-        unpackAvx2(values, indices, bits, words, out);
-        return;
+        return unpackAvx2(values, indices, bits, words, out);
     }
 #endif
-    unpackPlain(values, indices, bits, words, out);
+    return unpackPlain(values, indices, bits, words, out);
 }
 
 namespace testing {

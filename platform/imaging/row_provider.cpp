@@ -22,7 +22,8 @@ bool RowProvider::setUp()
     m_tileRowTiles.reset(new (std::nothrow) const std::uint8_t*[columns]);
     m_unpacked.reset(new (std::nothrow) std::uint8_t[columns * m_image->m_tiles.tileBytes()]);
     m_runs.reset(new (std::nothrow) std::int32_t[columns + 1]);
-    return m_tileRowTiles != nullptr && m_unpacked != nullptr && m_runs != nullptr;
+    m_ownColumns.reset(new (std::nothrow) std::int32_t[columns]);
+    return m_tileRowTiles != nullptr && m_unpacked != nullptr && m_runs != nullptr && m_ownColumns != nullptr;
 }
 
 RowProvider::~RowProvider()
@@ -70,7 +71,8 @@ bool RowProvider::locateRow()
         return false;
     }
     if (tileRow != m_tileRowLoaded || tiles.generation() != m_tilesGeneration) {
-        tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get());
+        m_rowsLikeAbove = tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get(), m_ownColumns.get(), m_ownCount);
+        m_rowLookedUp = m_nextRow;
         m_tileRowLoaded = tileRow;
         m_tilesGeneration = tiles.generation();
         findRuns();
@@ -94,6 +96,24 @@ void RowProvider::findRuns()
     m_runs[static_cast<std::size_t>(m_runCount++)] = length;
 }
 
+bool RowProvider::likeRowAbove() const
+{
+    const std::int32_t rowInTile = m_nextRow & (m_image->tileEdge() - 1);
+    if (m_rowLookedUp == m_nextRow || ((m_rowsLikeAbove >> rowInTile) & 1u) == 0) {
+        return false;
+    }
+    // Tiles of their own are compared now: a writer may have changed them since the look-up.
+    const std::size_t rowBytes = static_cast<std::size_t>(m_image->tileRowBytes());
+    const std::size_t offset = rowOffset();
+    for (std::int32_t i = 0; i < m_ownCount; ++i) {
+        const std::uint8_t* tile = m_tileRowTiles[static_cast<std::size_t>(m_ownColumns[static_cast<std::size_t>(i)])];
+        if (std::memcmp(tile + offset, tile + offset - rowBytes, rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::size_t RowProvider::rowOffset() const
 {
     const std::int32_t edgeShift = m_image->m_edgeShift;
@@ -114,6 +134,7 @@ bool RowProvider::nextRowView(RowView& view)
     view.background = m_image->m_background;
     view.runs = view.blank ? nullptr : m_runs.get();
     view.runCount = view.blank ? 0 : m_runCount;
+    view.likeRowAbove = !view.blank && likeRowAbove();
     ++m_nextRow;
     return true;
 }

@@ -28,6 +28,10 @@ struct RowView {
     // may be empty): runCount lengths that add up to tileCount; none when `blank`.
     const std::int32_t* runs = nullptr;
     std::int32_t runCount = 0;
+    // Every pixel is the pixel above it, in the row this provider gave just before (rows of
+    // enlarged images): a reader that still holds what it made of that row may use it again.
+    // False wherever that is not known.
+    bool likeRowAbove = false;
 };
 
 // Reads an image row by row, from its top row down, assembling each row from the tiles it
@@ -69,6 +73,8 @@ private:
     // allocates no tile); false when that tile row is blank.
     bool locateRow();
     std::size_t rowOffset() const;
+    // Whether the row being read is like the row above in every tile.
+    bool likeRowAbove() const;
     void findRuns();
 
     Image* m_image;
@@ -82,10 +88,17 @@ private:
     std::unique_ptr<const std::uint8_t*[]> m_tileRowTiles;
     std::unique_ptr<std::uint8_t[]> m_unpacked;  // the packed tiles of that tile row, unpacked
     std::unique_ptr<std::int32_t[]> m_runs;      // its runs of columns without and with tiles
+    std::unique_ptr<std::int32_t[]> m_ownColumns;  // its columns whose tiles are tiles of their own
+    std::int32_t m_ownCount = 0;
     std::int32_t m_runCount = 0;
     std::int32_t m_tileColumns = 0;
     std::int32_t m_tileRowLoaded = -1;
     std::uint64_t m_tilesGeneration = 0;
+    // Which rows of that tile row are like the row above in its packed tiles (bit k for row
+    // k), and the row at which it was looked up last: a row looked up again is not compared
+    // with the one before.
+    std::uint64_t m_rowsLikeAbove = 0;
+    std::int32_t m_rowLookedUp = -1;
 };
 
 }  // namespace Imaging

@@ -14,6 +14,16 @@ namespace {
 
 constexpr std::size_t kChunkBytes = ChunkSupply::kBytes;
 
+// Whether two stretches of 32 bytes are equal, without a call.
+inline bool sameStretch(const std::uint8_t* a, const std::uint8_t* b)
+{
+    std::uint64_t x[4];
+    std::uint64_t y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
 // Test control: the k-th tile allocation from now fails (0 = never).
 int g_tileAllocationsBeforeFailure = 0;
 
@@ -34,7 +44,7 @@ void failTileAllocationAfter(int k)
 }
 }  // namespace testing
 
-bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes)
+bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes, std::size_t tileRowBytes)
 {
     freeAll();
     m_blocks.reset();
@@ -43,7 +53,8 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
     m_rows = 0;
     m_blockColumns = 0;
     m_blockRows = 0;
-    if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes) {
+    if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes || tileRowBytes == 0 ||
+        tileBytes % tileRowBytes != 0) {
         return false;
     }
     const std::int32_t blockColumns = (columns + kBlockEdge - 1) >> kBlockShift;
@@ -64,6 +75,7 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
         return false;
     }
     m_tileBytes = tileBytes;
+    m_tileRowBytes = tileRowBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
     // The values, then the indices; a multiple of 8 bytes, which leaves the three lowest
     // address bits free for the directory's marks.
@@ -95,8 +107,16 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
     return true;
 }
 
-void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked) const
+std::uint64_t TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked,
+                                  std::int32_t* ownColumns, std::int32_t& ownCount) const
 {
+    ownCount = 0;
+    // Rows of 32 bytes are the stretches packed tiles keep track of; other rows are not told.
+    constexpr std::size_t kKnownRowBytes = 32;
+    const std::size_t tileRows = m_tileBytes / m_tileRowBytes;
+    std::uint64_t likeAbove = m_tileRowBytes == kKnownRowBytes && tileRows <= 64
+                                  ? (tileRows == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << tileRows) - 1) & ~std::uint64_t{1}
+                                  : 0;
     const std::size_t firstBlock = static_cast<std::size_t>(row >> kBlockShift) * static_cast<std::size_t>(m_blockColumns);
     const std::size_t firstSlot = static_cast<std::size_t>(row & (kBlockEdge - 1)) << kBlockShift;
     for (std::int32_t blockColumn = 0; blockColumn < m_blockColumns; ++blockColumn) {
@@ -112,14 +132,20 @@ void TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint
             std::uint8_t* entry = block[firstSlot + i];
             if (isPacked(entry)) {
                 std::uint8_t* out = unpacked + at * m_tileBytes;
-                unpack(entry, out);
+                likeAbove &= unpack(entry, out);
                 tiles[at] = out;
             } else {
                 tiles[at] = untagged(entry);
+                // Shared tiles (one value) and untouched ones repeat every row.
+                if (entry != nullptr && markOf(entry) == 0) {
+                    ownColumns[ownCount++] = static_cast<std::int32_t>(at);
+                }
             }
         }
     }
+    return likeAbove;
 }
+
 
 std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t offset) const
 {
@@ -143,35 +169,22 @@ std::uint32_t TileStore::word(std::int32_t column, std::int32_t row, std::size_t
     return value;
 }
 
-void TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
+std::uint64_t TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) const
 {
     const std::uint8_t* memory = untagged(const_cast<std::uint8_t*>(entry));
     if (!isPacked(entry)) {
         std::memcpy(out, memory, m_tileBytes);
-        return;
+        return 0;
     }
     const PackedForm& form = m_forms[markOf(entry) - kPackedMark];
     // Packed tiles hold whole stretches of eight words: tiles under 64 bytes gain nothing
     // from packing and stay whole.
     std::uint32_t values[kMaxPackedValues];
     std::memcpy(values, memory, form.values * sizeof(std::uint32_t));
-    unpackIndices(values, memory + form.values * sizeof(std::uint32_t), form.bits, m_tileBytes / sizeof(std::uint32_t),
-                  out);
+    return unpackIndices(values, memory + form.values * sizeof(std::uint32_t), form.bits,
+                         m_tileBytes / sizeof(std::uint32_t), out);
 }
 
-namespace {
-
-// Whether two stretches of 32 bytes are equal, without a call.
-inline bool sameStretch(const std::uint8_t* a, const std::uint8_t* b)
-{
-    std::uint64_t x[4];
-    std::uint64_t y[4];
-    std::memcpy(x, a, sizeof x);
-    std::memcpy(y, b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
-}
-
-}  // namespace
 
 std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
 {

@@ -42,9 +42,9 @@ public:
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
 
-    // Sets up an empty directory of columns x rows tiles of tileBytes each. Answers false when
-    // the directory cannot be allocated.
-    bool reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes);
+    // Sets up an empty directory of columns x rows tiles of tileBytes each, in rows of
+    // tileRowBytes. Answers false when the directory cannot be allocated.
+    bool reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes, std::size_t tileRowBytes);
 
     std::int32_t columns() const { return m_columns; }
     std::int32_t rows() const { return m_rows; }
@@ -86,8 +86,12 @@ public:
 
     // The tiles of a tile row, one pointer for each of its columns (null where none was
     // made), into `tiles`; packed tiles are unpacked into `unpacked`, tileBytes for each
-    // column. Rows are not checked.
-    void rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked) const;
+    // column. Rows are not checked. Answers which rows of the tile row are like the row
+    // above them in every packed tile: bit k for row k (never row 0); none are said to be
+    // where tile rows are not 32 bytes. Tiles of their own can change in place at any time:
+    // their columns go into `ownColumns` (`ownCount` of them) for the reader to compare.
+    std::uint64_t rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked,
+                           std::int32_t* ownColumns, std::int32_t& ownCount) const;
 
     // Allocates a tile of its own for a position that has none: zero-filled where the
     // position had no tile, a copy of the shared tile where it had one. Null when memory
@@ -160,8 +164,9 @@ private:
     {
         return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(memory) | mark);
     }
-    // The tile of a directory entry in full, into `out` (tileBytes).
-    void unpack(const std::uint8_t* entry, std::uint8_t* out) const;
+    // The tile of a directory entry in full, into `out` (tileBytes). For a packed tile,
+    // answers which of its 32-byte stretches repeat the one before (see unpackIndices).
+    std::uint64_t unpack(const std::uint8_t* entry, std::uint8_t* out) const;
     // The distinct words of a tile, up to kMaxPackedValues, and for each word the index of
     // its value; 0 when the tile holds more.
     std::size_t valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const;
@@ -206,6 +211,7 @@ private:
     std::int32_t m_blockColumns = 0;
     std::int32_t m_blockRows = 0;
     std::size_t m_tileBytes = 0;
+    std::size_t m_tileRowBytes = 0;
     std::size_t m_tilesPerChunk = 0;
     std::size_t m_tileCount = 0;
     std::size_t m_blocksInUse = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "platform/imaging/tests/image_test_support.h"
@@ -42,6 +43,75 @@ TEST(RowProvider, AssemblesEveryRowFromTopToBottomAcrossTileBorders)
     }
     EXPECT_EQ(provider->rowsLeft(), 0);
     EXPECT_FALSE(provider->nextRow(buffer));
+}
+
+// A row is said to be like the row above only where every pixel is: whole tiles and packed
+// ones (written going down, so that they are packed as they are finished), shared ones, and
+// a row that differs from the one above in one tile only. Never at the first row of a tile
+// row, nor at a row read after the image changed. 8-bit images have 32-byte tile rows too.
+TEST(RowProvider, TellsWhichRowsAreLikeTheRowAbove)
+{
+    const struct {
+        const char* name;
+        PixelType type;
+        std::int32_t width;
+    } cases[] = {{"32-bit", PixelType::Bits32, 96}, {"8-bit", PixelType::Bits8, 96}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr std::int32_t height = 80;
+        auto image = makeImage(c.type, c.width, height);
+        ASSERT_TRUE(image);
+        auto access = image->createContext(1, 4);
+        ASSERT_TRUE(access);
+        // Rows repeat in runs of five: columns 0..15 change at every pixel (whole tiles), the
+        // rest in a few colours (packed tiles), columns 64.. one colour (shared tiles). Row 42
+        // differs from row 41 in the last column only.
+        std::vector<std::vector<std::uint32_t>> pixels(height, std::vector<std::uint32_t>(c.width));
+        for (std::int32_t y = 0; y < height; ++y) {
+            const auto run = static_cast<std::uint32_t>(y / 5);
+            for (std::int32_t x = 0; x < c.width; ++x) {
+                const auto ux = static_cast<std::uint32_t>(x);
+                std::uint32_t v = x < 16 ? ux * 3 + run * 50 + 1 : x < 64 ? (ux / 3 + run) % 3 + 200 : 250;
+                if (y == 42 && x == c.width - 1) {
+                    v = 7;
+                }
+                pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c.type == PixelType::Bits8 ? v & 0xFF : v;
+            }
+            if (c.type == PixelType::Bits8) {
+                std::vector<std::uint8_t> bytes(pixels[static_cast<std::size_t>(y)].begin(), pixels[static_cast<std::size_t>(y)].end());
+                access->putRow(y, 0, c.width, bytes.data());
+            } else {
+                access->putRow(y, 0, c.width, pixels[static_cast<std::size_t>(y)].data());
+            }
+        }
+        const std::int32_t edge = image->tileEdge();
+        auto provider = image->createRowProvider();
+        ASSERT_TRUE(provider);
+        std::int32_t said = 0;
+        for (std::int32_t y = 0; y < height; ++y) {
+            Imaging::RowView view;
+            ASSERT_TRUE(provider->nextRowView(view));
+            // Row 61 is like row 60 but is read after a packed tile of its tile row was written
+            // into (the tile row is looked up again).
+            const bool like = y % edge != 0 && y != 61 &&
+                              pixels[static_cast<std::size_t>(y)] == pixels[static_cast<std::size_t>(y - 1)];
+            EXPECT_EQ(view.likeRowAbove, like) << "row " << y;
+            said += view.likeRowAbove ? 1 : 0;
+            // Changes between two reads: row 51 in a whole tile, in place; row 62 in a packed tile.
+            for (const auto& [after, x, changed] : {std::tuple{50, 0, 51}, std::tuple{60, 40, 62}}) {
+                if (y != after) {
+                    continue;
+                }
+                if (c.type == PixelType::Bits8) {
+                    access->put8(x, changed, 9);
+                } else {
+                    access->put32(x, changed, 9);
+                }
+                pixels[static_cast<std::size_t>(changed)][static_cast<std::size_t>(x)] = 9;
+            }
+        }
+        EXPECT_GT(said, height / 2) << "repeated rows were not told";
+    }
 }
 
 TEST(RowProvider, UntouchedTilesReadAsTheBackgroundOfEachFormat)
