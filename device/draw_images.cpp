@@ -88,15 +88,13 @@ std::array<std::uint8_t, 256> index_conversion(const RASTER_Driver& driver)
 }
 
 // The colour bytes of a raster pixel with pure black and pure white exchanged, which is how
-// the 32-bit page raster stores them.
+// the 32-bit page raster stores them. Without a branch, so that a row of them converts
+// several pixels at a time.
 std::uint32_t exchange_black_and_white(std::uint32_t pixel)
 {
     const std::uint32_t rgb = pixel & RGB_MASK;
-    if (rgb == 0)
-        return pixel | RGB_MASK;
-    if (rgb == RGB_MASK)
-        return pixel & ALPHA_MASK;
-    return pixel;
+    const std::uint32_t exchange = (0u - static_cast<std::uint32_t>((rgb == 0) | (rgb == RGB_MASK))) & RGB_MASK;
+    return pixel ^ exchange;
 }
 
 std::uint32_t raster_rgb(const RASTER_Driver::Rgb& c)
@@ -123,8 +121,6 @@ public:
     void operator()(const std::uint32_t* host, std::int32_t count, std::uint32_t* raster) const
     {
         if (!m_on) {
-            // Without a colour to change, a loop without branches: it converts several
-            // pixels at a time.
             for (std::int32_t i = 0; i < count; ++i)
                 raster[i] = raster_pixel(host[i]);
             return;
@@ -134,14 +130,10 @@ public:
     }
 
 private:
-    // A host pixel (B, G, R, alpha from the lowest byte) as the raster stores it, pure black
-    // and pure white exchanged.
+    // A host pixel (B, G, R, alpha from the lowest byte) as the raster stores it.
     static std::uint32_t raster_pixel(std::uint32_t host)
     {
-        const std::uint32_t pixel = (host & 0xFF00FF00u) | (host >> 16 & 0xFFu) | (host & 0xFFu) << 16;
-        const std::uint32_t rgb = pixel & RGB_MASK;
-        const std::uint32_t exchange = (0u - static_cast<std::uint32_t>((rgb == 0) | (rgb == RGB_MASK))) & RGB_MASK;
-        return pixel ^ exchange;
+        return exchange_black_and_white((host & 0xFF00FF00u) | (host >> 16 & 0xFFu) | (host & 0xFFu) << 16);
     }
 
     // The user's colour conversion of a raster pixel.

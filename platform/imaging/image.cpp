@@ -103,7 +103,7 @@ bool Image::setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel
         return false;
     }
     if (!m_tiles.reset(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
-                       static_cast<std::size_t>(edge) << m_rowShift, std::size_t{1} << m_rowShift)) {
+                       static_cast<std::size_t>(edge) << m_rowShift)) {
         return false;
     }
     m_tiles.setBackgroundWord(backgroundWord());

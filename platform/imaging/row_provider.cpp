@@ -71,7 +71,10 @@ bool RowProvider::locateRow()
         return false;
     }
     if (tileRow != m_tileRowLoaded || tiles.generation() != m_tilesGeneration) {
-        m_rowsLikeAbove = tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get(), m_ownColumns.get(), m_ownCount);
+        const std::uint64_t stretchesLikeAbove =
+            tiles.rowTiles(tileRow, m_tileRowTiles.get(), m_unpacked.get(), m_ownColumns.get(), m_ownCount);
+        // Where a tile row is one stretch, stretch k is row k; other rows are not told.
+        m_rowsLikeAbove = m_image->tileRowBytes() == kStretchRowBytes ? stretchesLikeAbove : 0;
         m_rowLookedUp = m_nextRow;
         m_tileRowLoaded = tileRow;
         m_tilesGeneration = tiles.generation();

@@ -63,6 +63,8 @@ private:
 
     // The widest tile row there is: 128 pixels of 32 bits.
     static constexpr std::size_t kMaxTileRowBytes = 512;
+    // Tile rows of this many bytes are told like the row above by the tile store.
+    static constexpr std::int32_t kStretchRowBytes = 32;
 
     explicit RowProvider(Image* image);
     // Allocates the row's tile table; false when memory runs out.

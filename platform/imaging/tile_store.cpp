@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t kChunkBytes = ChunkSupply::kBytes;
 
+// Packed tiles keep track of their words in stretches of 32 bytes.
+constexpr std::size_t kStretchBytes = 32;
+
 // Whether two stretches of 32 bytes are equal, without a call.
 inline bool sameStretch(const std::uint8_t* a, const std::uint8_t* b)
 {
@@ -44,7 +47,7 @@ void failTileAllocationAfter(int k)
 }
 }  // namespace testing
 
-bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes, std::size_t tileRowBytes)
+bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes)
 {
     freeAll();
     m_blocks.reset();
@@ -53,8 +56,7 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
     m_rows = 0;
     m_blockColumns = 0;
     m_blockRows = 0;
-    if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes || tileRowBytes == 0 ||
-        tileBytes % tileRowBytes != 0) {
+    if (columns <= 0 || rows <= 0 || tileBytes == 0 || tileBytes > kChunkBytes) {
         return false;
     }
     const std::int32_t blockColumns = (columns + kBlockEdge - 1) >> kBlockShift;
@@ -75,7 +77,6 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
         return false;
     }
     m_tileBytes = tileBytes;
-    m_tileRowBytes = tileRowBytes;
     m_tilesPerChunk = kChunkBytes / tileBytes;
     // The values, then the indices; a multiple of 8 bytes, which leaves the three lowest
     // address bits free for the directory's marks.
@@ -111,12 +112,10 @@ std::uint64_t TileStore::rowTiles(std::int32_t row, const std::uint8_t** tiles, 
                                   std::int32_t* ownColumns, std::int32_t& ownCount) const
 {
     ownCount = 0;
-    // Rows of 32 bytes are the stretches packed tiles keep track of; other rows are not told.
-    constexpr std::size_t kKnownRowBytes = 32;
-    const std::size_t tileRows = m_tileBytes / m_tileRowBytes;
-    std::uint64_t likeAbove = m_tileRowBytes == kKnownRowBytes && tileRows <= 64
-                                  ? (tileRows == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << tileRows) - 1) & ~std::uint64_t{1}
-                                  : 0;
+    // Every stretch but the first, until a packed tile says otherwise.
+    const std::size_t stretches = m_tileBytes / kStretchBytes;
+    std::uint64_t likeAbove =
+        (stretches >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << stretches) - 1) & ~std::uint64_t{1};
     const std::size_t firstBlock = static_cast<std::size_t>(row >> kBlockShift) * static_cast<std::size_t>(m_blockColumns);
     const std::size_t firstSlot = static_cast<std::size_t>(row & (kBlockEdge - 1)) << kBlockShift;
     for (std::int32_t blockColumn = 0; blockColumn < m_blockColumns; ++blockColumn) {
@@ -192,8 +191,7 @@ std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values,
     // of 8 words like the one before takes its indices as they are. The indices of a stretch
     // are gathered in a register and stored at once, so that a repeat never reads back
     // indices just stored a byte at a time.
-    constexpr std::size_t kStretchWords = 8;
-    constexpr std::size_t kStretchBytes = kStretchWords * sizeof(std::uint32_t);
+    constexpr std::size_t kStretchWords = kStretchBytes / sizeof(std::uint32_t);
     const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
     std::size_t count = 0;
     std::size_t last = 0;  // neighbours mostly repeat: the value last seen is tried first

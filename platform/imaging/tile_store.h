@@ -42,9 +42,9 @@ public:
     TileStore(const TileStore&) = delete;
     TileStore& operator=(const TileStore&) = delete;
 
-    // Sets up an empty directory of columns x rows tiles of tileBytes each, in rows of
-    // tileRowBytes. Answers false when the directory cannot be allocated.
-    bool reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes, std::size_t tileRowBytes);
+    // Sets up an empty directory of columns x rows tiles of tileBytes each. Answers false when
+    // the directory cannot be allocated.
+    bool reset(std::int32_t columns, std::int32_t rows, std::size_t tileBytes);
 
     std::int32_t columns() const { return m_columns; }
     std::int32_t rows() const { return m_rows; }
@@ -86,10 +86,10 @@ public:
 
     // The tiles of a tile row, one pointer for each of its columns (null where none was
     // made), into `tiles`; packed tiles are unpacked into `unpacked`, tileBytes for each
-    // column. Rows are not checked. Answers which rows of the tile row are like the row
-    // above them in every packed tile: bit k for row k (never row 0); none are said to be
-    // where tile rows are not 32 bytes. Tiles of their own can change in place at any time:
-    // their columns go into `ownColumns` (`ownCount` of them) for the reader to compare.
+    // column. Rows are not checked. Answers which of the first 64 stretches of 32 bytes are
+    // like the stretch before them in every packed tile: bit s for stretch s (never the
+    // first). Tiles of their own can change in place at any time: their columns go into
+    // `ownColumns` (`ownCount` of them) for the reader to compare.
     std::uint64_t rowTiles(std::int32_t row, const std::uint8_t** tiles, std::uint8_t* unpacked,
                            std::int32_t* ownColumns, std::int32_t& ownCount) const;
 
@@ -211,7 +211,6 @@ private:
     std::int32_t m_blockColumns = 0;
     std::int32_t m_blockRows = 0;
     std::size_t m_tileBytes = 0;
-    std::size_t m_tileRowBytes = 0;
     std::size_t m_tilesPerChunk = 0;
     std::size_t m_tileCount = 0;
     std::size_t m_blocksInUse = 0;

@@ -114,6 +114,31 @@ TEST(RowProvider, TellsWhichRowsAreLikeTheRowAbove)
     }
 }
 
+// 1-bit tiles hold rows of 8 bytes: the packed tiles' 32-byte stretches are four rows each,
+// and say nothing of a row and the row above. Rows here differ from the row above while
+// every stretch repeats the one before.
+TEST(RowProvider, TellsNoRowOfOneBitImagesLikeTheRowAbove)
+{
+    constexpr std::int32_t width = 128, height = 128;
+    auto image = makeImage(PixelType::Bits1, width, height);
+    ASSERT_TRUE(image);
+    auto access = image->createContext(1, 4);
+    ASSERT_TRUE(access);
+    const std::uint8_t patterns[4] = {0x0F, 0xF0, 0x3C, 0xC3};
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::vector<std::uint8_t> row(width / 8, patterns[y % 4]);
+        access->putRow(y, 0, width, row.data());
+    }
+    EXPECT_LT(image->tileCount(), 4u) << "the tiles were not packed";
+    auto provider = image->createRowProvider();
+    ASSERT_TRUE(provider);
+    for (std::int32_t y = 0; y < height; ++y) {
+        Imaging::RowView view;
+        ASSERT_TRUE(provider->nextRowView(view));
+        EXPECT_FALSE(view.likeRowAbove) << "row " << y;
+    }
+}
+
 TEST(RowProvider, UntouchedTilesReadAsTheBackgroundOfEachFormat)
 {
     struct Case {
