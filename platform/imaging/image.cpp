@@ -6,11 +6,17 @@
 #include <new>
 
 #include "platform/imaging/image_context.h"
+#include "platform/imaging/imaging_test_controls.h"
 #include "platform/imaging/row_provider.h"
 
 namespace Imaging {
 
 namespace {
+
+// How wide rows go through the band writer, and from how many pixels on a row is wide:
+// narrower rows (lines, small images) gain less than gathering them costs.
+testing::Bands g_bands = testing::Bands::Thread;
+std::int64_t g_bandPixels = 4096;
 
 // log2 of the tile edge in pixels for a tile size value. 1-bit and 8-bit tiles hold about
 // 2^(2v) bytes; 32-bit tiles are kept to an eighth of that, because a page of thin lines
@@ -58,6 +64,14 @@ void removeFrom(std::vector<T*>& list, T* item)
 
 }  // namespace
 
+namespace testing {
+void useBands(Bands bands, std::int32_t fromPixels)
+{
+    g_bands = bands;
+    g_bandPixels = fromPixels > 0 ? fromPixels : 1;
+}
+}  // namespace testing
+
 std::unique_ptr<Image> Image::create(Size size, const DataModel& model, const ImagePixel& zeroPixel,
                                      std::int32_t tileSizeValue)
 {
@@ -70,6 +84,8 @@ std::unique_ptr<Image> Image::create(Size size, const DataModel& model, const Im
 
 bool Image::setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel, std::int32_t tileSizeValue)
 {
+    m_bandsWanted = g_bands;
+    m_bandPixels = g_bandPixels;
     if (!model.isValid() || zeroPixel.pixelType() != model.pixelType()) {
         return false;
     }
@@ -112,6 +128,7 @@ bool Image::setUp(Size size, const DataModel& model, const ImagePixel& zeroPixel
 
 Image::~Image()
 {
+    m_bands.reset();  // the bands handed over are written; rows gathered are of no use now
     for (ImageContext* context : m_contexts) {
         context->detach();
     }
@@ -131,6 +148,7 @@ bool Image::setFillValue(const ImagePixel& value)
 
 void Image::clear()
 {
+    catchUp();
     for (ImageContext* context : m_contexts) {
         context->forgetTile();
     }
@@ -159,8 +177,27 @@ std::unique_ptr<RowProvider> Image::createRowProvider()
     return provider;
 }
 
+bool Image::isValid() const
+{
+    catchUp();
+    return m_valid;
+}
+
+std::size_t Image::tileCount() const
+{
+    catchUp();
+    return m_tiles.tileCount();
+}
+
+std::size_t Image::tileMemoryBytes() const
+{
+    catchUp();
+    return m_tiles.tileMemoryBytes();
+}
+
 std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
 {
+    catchUp();
     if (x < 0 || y < 0 || x >= m_size.width || y >= m_size.height) {
         return 0;
     }
@@ -190,6 +227,16 @@ std::uint32_t Image::pixelAt(std::int32_t x, std::int32_t y) const
 std::uint8_t* Image::tileOfItsOwn(std::int32_t column, std::int32_t row)
 {
     const std::uint64_t compactions = m_tiles.compactions();
+    std::uint8_t* tile = newTile(column, row);
+    if (m_tiles.compactions() != compactions) {
+        // Tiles the writers may hold were dropped or shared: they look them up again.
+        letWritersGo();
+    }
+    return tile;
+}
+
+std::uint8_t* Image::newTile(std::int32_t column, std::int32_t row)
+{
     bool fresh = false;
     std::uint8_t* tile = m_tiles.allocate(column, row, fresh);
     if (tile == nullptr) {
@@ -199,13 +246,90 @@ std::uint8_t* Image::tileOfItsOwn(std::int32_t column, std::int32_t row)
     if (fresh) {
         fillWithBackground(tile);
     }
-    if (m_tiles.compactions() != compactions) {
-        // Tiles the writers may hold were dropped or shared: they look them up again.
-        for (ImageContext* context : m_contexts) {
-            context->forgetTile();
+    return tile;
+}
+
+void Image::letWritersGo()
+{
+    for (ImageContext* context : m_contexts) {
+        context->forgetTile();
+    }
+}
+
+bool Image::takeIntoBand(ImageContext* writer, std::int32_t row, std::int64_t first, std::int64_t end,
+                         const std::uint8_t* data)
+{
+    const PixelType type = pixelType();
+    if (m_bandsWanted == testing::Bands::Off || type == PixelType::Bits1 || end - first < m_bandPixels) {
+        return false;
+    }
+    const std::int32_t edge = tileEdge();
+    if (edge > BandWriter::kMaxRows) {
+        return false;
+    }
+    if (!m_bands) {
+        const std::size_t scratch = m_tiles.tileBytes() + m_tiles.packedBytes() + m_tiles.wordIndexBytes();
+        m_bands.reset(new (std::nothrow) BandWriter(*this, edge, scratch, m_bandsWanted == testing::Bands::Thread));
+        if (m_bands && !m_bands->hasScratch()) {
+            m_bands.reset();
+        }
+        if (!m_bands) {
+            return false;
         }
     }
-    return tile;
+    const std::size_t pixelBytes = type == PixelType::Bits32 ? 4 : 1;
+    const bool firstOfTileRow = (row & (edge - 1)) == 0 && std::int64_t{row} + edge <= m_size.height;
+    return m_bands->take(writer, row, first, end, data, static_cast<std::size_t>(end - first) * pixelBytes,
+                         firstOfTileRow);
+}
+
+void Image::catchUp() const
+{
+    if (m_bands && m_bands->behind()) {
+        m_bands->catchUp();
+    }
+}
+
+void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
+{
+    const std::size_t pixelBytes = pixelType() == PixelType::Bits32 ? 4 : 1;
+    const std::int32_t tileRow = band.firstRow >> m_edgeShift;
+    const std::int64_t edge = tileEdge();
+    const std::size_t tileBytes = m_tiles.tileBytes();
+    std::uint8_t* gathered = scratch;
+    std::uint8_t* packed = gathered + tileBytes;
+    std::uint8_t* indices = packed + m_tiles.packedBytes();
+    for (std::int64_t x = band.first; x < band.end;) {
+        const auto column = static_cast<std::int32_t>(x >> m_edgeShift);
+        const std::int64_t tileStart = std::int64_t{column} << m_edgeShift;
+        const std::int64_t segmentEnd = std::min(tileStart + edge, band.end);
+        const auto bytes = static_cast<std::size_t>(segmentEnd - x) * pixelBytes;
+        const auto offset = static_cast<std::size_t>(x - band.first) * pixelBytes;
+        x = segmentEnd;
+        if (bytes == static_cast<std::size_t>(1) << m_rowShift && !m_tiles.hasTile(column, tileRow)) {
+            // The band makes the whole tile: it is gathered and checked in the cache, and
+            // takes memory of its own only when it cannot be packed.
+            for (std::int32_t k = 0; k < band.rows; ++k) {
+                std::memcpy(gathered + (static_cast<std::size_t>(k) << m_rowShift), band.row(k) + offset, bytes);
+            }
+            if (!m_tiles.place(column, tileRow, m_tiles.judge(gathered, packed, indices), packed, gathered)) {
+                m_valid = false;
+            }
+            continue;
+        }
+        std::uint8_t* tile = m_tiles.ownTile(column, tileRow);
+        if (tile == nullptr) {
+            tile = newTile(column, tileRow);
+        }
+        if (tile != nullptr) {
+            std::uint8_t* to = tile + (tileStart < band.first ? static_cast<std::size_t>(band.first - tileStart) * pixelBytes : 0);
+            for (std::int32_t k = 0; k < band.rows; ++k) {
+                std::memcpy(to + (static_cast<std::size_t>(k) << m_rowShift), band.row(k) + offset, bytes);
+            }
+            // Every row of the tile was just written: it is finished.
+            m_tiles.settle(column, tileRow);
+        }
+    }
 }
 
 void Image::settleTile(std::int32_t column, std::int32_t row)
@@ -264,6 +388,9 @@ bool Image::attach(ImageContext* context)
 
 void Image::detach(ImageContext* context)
 {
+    if (m_bands) {
+        m_bands->forget(context);
+    }
     removeFrom(m_contexts, context);
 }
 

@@ -5,14 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imaging/band_writer.h"
 #include "platform/imaging/data_model.h"
 #include "platform/imaging/image_pixel.h"
+#include "platform/imaging/imaging_test_controls.h"
 #include "platform/imaging/imaging_api.h"
 #include "platform/imaging/size.h"
 #include "platform/imaging/tile_store.h"
 
 namespace Imaging {
 
+class BandWriter;
 class ImageContext;
 class RowProvider;
 
@@ -62,7 +65,7 @@ public:
     void clear();
 
     // False after a write was dropped for want of memory, until the next clear.
-    bool isValid() const { return m_valid; }
+    bool isValid() const;
 
     // Write access to the pixels. The access mode and hint are the host's and are kept, not
     // interpreted. Answers null when memory runs out.
@@ -74,13 +77,14 @@ public:
     std::uint32_t pixelAt(std::int32_t x, std::int32_t y) const;
 
     // What the tiles cost: tiles holding memory of their own, and the size of each.
-    std::size_t tileCount() const { return m_tiles.tileCount(); }
+    std::size_t tileCount() const;
     std::size_t tileBytes() const { return m_tiles.tileBytes(); }
     // The memory all tiles take, packed and shared ones included.
-    std::size_t tileMemoryBytes() const { return m_tiles.tileMemoryBytes(); }
+    std::size_t tileMemoryBytes() const;
     std::int32_t tileEdge() const { return std::int32_t{1} << m_edgeShift; }
 
 private:
+    friend class BandWriter;
     friend class ImageContext;
     friend class RowProvider;
 
@@ -95,6 +99,22 @@ private:
         return tile != nullptr ? tile : tileOfItsOwn(column, row);
     }
     std::uint8_t* tileOfItsOwn(std::int32_t column, std::int32_t row);
+    // The same without telling the writers of tiles dropped meanwhile: for the band writer's
+    // thread, while no writer holds a tile.
+    std::uint8_t* newTile(std::int32_t column, std::int32_t row);
+
+    // Gives a wide row written going down the page to the band writer (see BandWriter);
+    // false when the caller is to write it.
+    bool takeIntoBand(ImageContext* writer, std::int32_t row, std::int64_t first, std::int64_t end,
+                      const std::uint8_t* data);
+    // Writes every row the band writer holds: before anything else reads or writes the tiles.
+    void catchUp() const;
+    // Writes a full band into the tiles, a tile at a time, and settles them (on the band
+    // writer's thread).
+    // `scratch`: the band writer's room, a tile, a packed tile and indices (see TileStore).
+    void writeBand(const BandWriter::Band& band, std::uint8_t* scratch);
+    // Writers forget the tile they remember.
+    void letWritersGo();
     // A writer finished the tile at a position: it is packed now where its values allow, and
     // writers holding it let go of it.
     void settleTile(std::int32_t column, std::int32_t row);
@@ -121,6 +141,10 @@ private:
     TileStore m_tiles;
     std::vector<ImageContext*> m_contexts;
     std::vector<RowProvider*> m_providers;
+    // Made with the first wide row; gone before the tiles.
+    std::unique_ptr<BandWriter> m_bands;
+    testing::Bands m_bandsWanted = testing::Bands::Thread;
+    std::int64_t m_bandPixels = 0;
 };
 
 }  // namespace Imaging

@@ -35,6 +35,7 @@ bool ImageContext::selectTile(std::int32_t x, std::int32_t y)
     if (x < 0 || y < 0 || x >= size.width || y >= size.height) {
         return false;
     }
+    m_image->catchUp();
     const std::int32_t column = x >> m_edgeShift;
     const std::int32_t row = y >> m_edgeShift;
     std::uint8_t* tile = m_image->writableTile(column, row);
@@ -77,9 +78,7 @@ void ImageContext::putRow(std::int32_t row, std::int32_t column, std::int32_t co
     const std::int64_t first = std::max<std::int64_t>(column, 0);
     const std::int64_t end = std::min<std::int64_t>(std::int64_t{column} + count, size.width);
     const auto* source = static_cast<const std::uint8_t*>(data);
-    const std::int32_t tileRow = row >> m_edgeShift;
     const std::int32_t rowOfTile = row & ((1 << m_edgeShift) - 1);
-    const std::size_t rowInTile = static_cast<std::size_t>(rowOfTile) << m_rowShift;
     // A writer going down the page row by row (an image, a fill) has finished a tile when it
     // writes the tile's last row; the tile is looked at while it is still in the cache.
     const bool goingDown = m_currentRow == row - 1 || (m_currentRow == row && m_previousRow == row - 1);
@@ -88,6 +87,25 @@ void ImageContext::putRow(std::int32_t row, std::int32_t column, std::int32_t co
         m_previousRow = m_currentRow;
         m_currentRow = row;
     }
+    if (first >= end) {
+        return;
+    }
+    const std::size_t skipped = static_cast<std::size_t>(first - column);
+    const std::uint8_t* firstPixel = m_pixelType == PixelType::Bits32  ? source + skipped * 4
+                                     : m_pixelType == PixelType::Bits8 ? source + skipped
+                                                                        : nullptr;
+    if (firstPixel != nullptr && m_image->takeIntoBand(this, row, first, end, firstPixel)) {
+        return;
+    }
+    m_image->catchUp();
+    writeRow(row, first, end, column, source, finishesTiles);
+}
+
+void ImageContext::writeRow(std::int32_t row, std::int64_t first, std::int64_t end, std::int32_t column,
+                            const std::uint8_t* source, bool finishesTiles)
+{
+    const std::int32_t tileRow = row >> m_edgeShift;
+    const std::size_t rowInTile = static_cast<std::size_t>(row & ((1 << m_edgeShift) - 1)) << m_rowShift;
 
     // Each kind of pixel has a loop of its own: this runs for every pixel of every image.
     switch (m_pixelType) {

@@ -61,7 +61,13 @@ public:
     void putRow(std::int32_t row, std::int32_t column, std::int32_t count, const void* data);
 
 private:
+    friend class BandWriter;
     friend class Image;
+
+    // Writes pixels [first, end) of a row, whose source `data` starts at `column`; settles
+    // the tiles when the row finishes them.
+    void writeRow(std::int32_t row, std::int64_t first, std::int64_t end, std::int32_t column, const std::uint8_t* data,
+                  bool finishesTiles);
 
     // Calls put(tile row start, first pixel in the tile, first source pixel, pixels) for each
     // tile's part of columns [first, end) of a row, whose source starts at `column`.

@@ -65,6 +65,7 @@ void RowProvider::prepareBackground()
 
 bool RowProvider::locateRow()
 {
+    m_image->catchUp();
     const TileStore& tiles = m_image->m_tiles;
     const std::int32_t tileRow = m_nextRow >> m_image->m_edgeShift;
     if (!tiles.rowHasTiles(tileRow)) {

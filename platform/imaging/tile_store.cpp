@@ -91,6 +91,12 @@ bool TileStore::reset(std::int32_t columns, std::int32_t rows, std::size_t tileB
         const std::size_t bytes = forms[f].values * sizeof(std::uint32_t) + (words * forms[f].bits + 7) / 8;
         m_forms[f].bytes = (bytes + 7) & ~std::size_t{7};
     }
+    m_packedScratch.reset(new (std::nothrow) std::uint8_t[m_forms[kForms - 1].bytes]);
+    if (!m_packedScratch) {
+        m_blocks.reset();
+        m_rowTileCounts.reset();
+        return false;
+    }
     // Room for every chunk the image can ever need, so that adding one never reallocates.
     const std::size_t positions = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     try {
@@ -343,13 +349,8 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& f
     if (tileAllocationForcedToFail()) {
         return nullptr;
     }
-    std::uint8_t**& block = m_blocks.get()[blockIndexOf(column, row)];
-    if (block == nullptr) {
-        block = static_cast<std::uint8_t**>(std::calloc(kBlockSlots, sizeof(std::uint8_t*)));
-        if (block == nullptr) {
-            return nullptr;
-        }
-        ++m_blocksInUse;
+    if (blockFor(column, row) == nullptr) {
+        return nullptr;
     }
     if (m_recentCount == kRecentTiles) {
         compact();
@@ -375,6 +376,19 @@ std::uint8_t* TileStore::allocate(std::int32_t column, std::int32_t row, bool& f
     ++m_generation;
     m_recent[m_recentCount++] = RecentTile{tile, column, row};
     return tile;
+}
+
+std::uint8_t** TileStore::blockFor(std::int32_t column, std::int32_t row)
+{
+    std::uint8_t**& block = m_blocks.get()[blockIndexOf(column, row)];
+    if (block == nullptr) {
+        block = static_cast<std::uint8_t**>(std::calloc(kBlockSlots, sizeof(std::uint8_t*)));
+        if (block == nullptr) {
+            return nullptr;
+        }
+        ++m_blocksInUse;
+    }
+    return block;
 }
 
 // The shared tile of a word, made on first use; null when there are too many or memory runs out.
@@ -409,44 +423,105 @@ bool TileStore::settle(std::int32_t column, std::int32_t row)
     return true;
 }
 
-bool TileStore::examine(std::uint8_t* tile, std::int32_t column, std::int32_t row)
+TileStore::Verdict TileStore::judge(const std::uint8_t* tile, std::uint8_t* packed, std::uint8_t* indices) const
 {
     std::uint32_t values[kMaxPackedValues];
-    const std::size_t count = valuesOf(tile, values, m_wordIndices.get());
+    const std::size_t count = valuesOf(tile, values, indices);
     if (count == 0) {
-        return false;
+        return Verdict{};
     }
+    if (count == 1) {
+        return Verdict{values[0] == m_backgroundWord ? Verdict::Background : Verdict::Single, 0, values[0]};
+    }
+    std::size_t f = 0;
+    while (count > m_forms[f].values) {
+        ++f;
+    }
+    const PackedForm& form = m_forms[f];
+    // Tiles too small to gain from packing stay whole; 3-bit indices go in groups of eight.
+    if (form.bytes >= m_tileBytes / 2 || (form.bits == 3 && m_tileBytes % (8 * sizeof(std::uint32_t)) != 0)) {
+        return Verdict{};
+    }
+    pack(form, values, count, indices, packed);
+    return Verdict{Verdict::Packed, static_cast<std::uint8_t>(f), 0};
+}
+
+bool TileStore::carryOut(const Verdict& verdict, const std::uint8_t* packed, std::uint8_t* tile, std::int32_t column,
+                         std::int32_t row)
+{
     std::uint8_t*& position = slot(column, row);
-    if (count == 1 && values[0] == m_backgroundWord) {
+    switch (verdict.kind) {
+    case Verdict::Whole:
+        return false;
+    case Verdict::Background:
         position = nullptr;
         --m_rowTileCounts.get()[row];
-    } else if (count == 1) {
-        std::uint8_t* shared = sharedTile(values[0]);
+        break;
+    case Verdict::Single: {
+        std::uint8_t* shared = sharedTile(verdict.word);
         if (shared == nullptr) {
             return false;
         }
         position = marked(shared, kSharedMark);
-    } else {
-        std::size_t f = 0;
-        while (count > m_forms[f].values) {
-            ++f;
-        }
-        PackedForm& form = m_forms[f];
-        // Tiles too small to gain from packing stay whole; 3-bit indices go in groups of eight.
-        if (form.bytes >= m_tileBytes / 2 || (form.bits == 3 && m_tileBytes % (8 * sizeof(std::uint32_t)) != 0)) {
+        break;
+    }
+    case Verdict::Packed: {
+        PackedForm& form = m_forms[verdict.form];
+        std::uint8_t* memory = takePackedMemory(form);
+        if (memory == nullptr) {
             return false;
         }
-        std::uint8_t* packed = takePackedMemory(form);
-        if (packed == nullptr) {
-            return false;
-        }
-        pack(form, values, count, m_wordIndices.get(), packed);
-        position = marked(packed, kPackedMark + f);
+        std::memcpy(memory, packed, form.bytes);
+        position = marked(memory, kPackedMark + verdict.form);
         ++form.count;
+        break;
+    }
     }
     std::memcpy(tile, &m_freeTiles, sizeof m_freeTiles);
     m_freeTiles = tile;
     --m_tileCount;
+    return true;
+}
+
+bool TileStore::examine(std::uint8_t* tile, std::int32_t column, std::int32_t row)
+{
+    return carryOut(judge(tile, m_packedScratch.get(), m_wordIndices.get()), m_packedScratch.get(), tile, column, row);
+}
+
+bool TileStore::place(std::int32_t column, std::int32_t row, const Verdict& verdict, const std::uint8_t* packed,
+                      const std::uint8_t* tile)
+{
+    if (verdict.kind == Verdict::Background) {
+        return true;
+    }
+    if (blockFor(column, row) == nullptr) {
+        return false;
+    }
+    std::uint8_t* entry = nullptr;
+    if (verdict.kind == Verdict::Single) {
+        if (std::uint8_t* shared = sharedTile(verdict.word)) {
+            entry = marked(shared, kSharedMark);
+        }
+    } else if (verdict.kind == Verdict::Packed) {
+        PackedForm& form = m_forms[verdict.form];
+        if (std::uint8_t* memory = takePackedMemory(form)) {
+            std::memcpy(memory, packed, form.bytes);
+            entry = marked(memory, kPackedMark + verdict.form);
+            ++form.count;
+        }
+    }
+    if (entry == nullptr) {
+        bool fresh = false;
+        std::uint8_t* own = allocate(column, row, fresh);
+        if (own == nullptr) {
+            return false;
+        }
+        std::memcpy(own, tile, m_tileBytes);
+        return true;
+    }
+    slot(column, row) = entry;
+    ++m_rowTileCounts.get()[row];
+    ++m_generation;
     return true;
 }
 

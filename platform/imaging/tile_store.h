@@ -98,10 +98,31 @@ public:
     // runs out. `fresh` tells which.
     std::uint8_t* allocate(std::int32_t column, std::int32_t row, bool& fresh);
 
+    // What checking a tile found: keep it whole, drop it (all background), share the tile of
+    // its one value, or keep it packed in a form.
+    struct Verdict {
+        enum Kind : std::uint8_t { Whole, Background, Single, Packed };
+        Kind kind = Whole;
+        std::uint8_t form = 0;
+        std::uint32_t word = 0;  // the value of a Single tile
+    };
+
     // Looks at the tile of its own at a position now instead of a batch later: for a writer
     // that has just finished it, while its memory is still in the cache. Answers whether the
     // tile was dropped, shared or packed (its memory is then free for the next tile).
     bool settle(std::int32_t column, std::int32_t row);
+
+    // Checks a tile that has not taken its place yet, so that nothing is written twice:
+    // `indices` holds wordIndexBytes(), `packed` packedBytes() for the tile's packed form,
+    // filled when the verdict is Packed.
+    Verdict judge(const std::uint8_t* tile, std::uint8_t* packed, std::uint8_t* indices) const;
+    std::size_t wordIndexBytes() const { return m_tileBytes / sizeof(std::uint32_t) + 1; }
+    std::size_t packedBytes() const { return m_forms[kForms - 1].bytes; }
+    // Places a tile judged so at a position without one: nothing for a background tile, a
+    // shared or packed tile where it can, a tile of its own holding `tile` otherwise. False
+    // when memory runs out.
+    bool place(std::int32_t column, std::int32_t row, const Verdict& verdict, const std::uint8_t* packed,
+               const std::uint8_t* tile);
 
     // Frees every tile; all positions read as untouched again.
     void freeAll();
@@ -170,6 +191,11 @@ private:
     // The distinct words of a tile, up to kMaxPackedValues, and for each word the index of
     // its value; 0 when the tile holds more.
     std::size_t valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const;
+    // Carries out a verdict on the tile of its own at a position; true when its memory was freed.
+    bool carryOut(const Verdict& verdict, const std::uint8_t* packed, std::uint8_t* tile, std::int32_t column,
+                  std::int32_t row);
+    // The block of a position, made when it has none; null when memory runs out.
+    std::uint8_t** blockFor(std::int32_t column, std::int32_t row);
     void pack(const PackedForm& form, const std::uint32_t* values, std::size_t count, const std::uint8_t* indices,
               std::uint8_t* packed) const;
     std::uint8_t* takePackedMemory(PackedForm& form);
@@ -219,6 +245,7 @@ private:
     std::uint32_t m_backgroundWord = 0;
     std::unique_ptr<RecentTile[]> m_recent;
     std::unique_ptr<std::uint8_t[]> m_wordIndices;  // valuesOf's indices, one for each word of a tile
+    std::unique_ptr<std::uint8_t[]> m_packedScratch;  // a tile packed before it takes its place
     std::size_t m_recentCount = 0;
     std::uint8_t* m_freeTiles = nullptr;  // tile memory to reuse, chained through its first bytes
     // Packed tiles of up to 4 values (2-bit indices), of up to 8 (3-bit) and of up to 16 (4-bit).
