@@ -1,7 +1,8 @@
 // A full page of the 44-inch printer through the page raster: an ARCH E sheet (36 x 48 in)
 // at 720 dpi in 32-bit colour, created, drawn and read back row by row the way the output
 // side reads it. Two kinds of page: a CAD drawing that inks 2% of the sheet in thin lines,
-// and a fully inked one (written by rows, and pixel by pixel).
+// a fully inked one (written by rows, and pixel by pixel), and a photograph enlarged over the
+// whole page.
 //
 // Counters: Mpx/s = page pixels per second through create + draw + read + release;
 // draw_s / read_s = the two phases per page; resident_MB = growth of the process's resident
@@ -160,6 +161,33 @@ void inkEveryPixel(Raster_Buffer& raster, const std::vector<Stroke>&, std::int32
     }
 }
 
+// A photograph enlarged over the whole page, as the driver hands it over: a row for each
+// page row, sampled from 3000 x 4000 pixels of random colour (each about 8.6 page pixels
+// square), so that most rows repeat the one before.
+void inkEnlargedImage(Raster_Buffer& raster, const std::vector<Stroke>&, std::int32_t)
+{
+    constexpr std::int32_t kSourceWidth = 3000;
+    constexpr std::int32_t kSourceHeight = 4000;
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> source(kSourceWidth);
+    std::vector<std::uint32_t> row(kWidth);
+    std::int32_t sampled = -1;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        const auto sourceRow = static_cast<std::int32_t>(std::int64_t{y} * kSourceHeight / kHeight);
+        if (sourceRow != sampled) {
+            for (std::uint32_t& pixel : source) {
+                pixel = random() & 0x00FFFFFFu;
+            }
+            for (std::int32_t x = 0; x < kWidth; ++x) {
+                row[static_cast<std::size_t>(x)] =
+                    source[static_cast<std::size_t>(std::int64_t{x} * kSourceWidth / kWidth)];
+            }
+            sampled = sourceRow;
+        }
+        raster.put_row(0, y, kWidth, row.data());
+    }
+}
+
 void runPage(benchmark::State& state, Drawing drawing, std::int32_t penWidth)
 {
     const std::vector<Stroke> strokes = penWidth > 0 ? drawingStrokes(penWidth) : std::vector<Stroke>{};
@@ -217,12 +245,17 @@ void BM_DensePage_put32(benchmark::State& state)
 {
     runPage(state, inkEveryPixel, 0);
 }
+void BM_EnlargedImage_putRow(benchmark::State& state)
+{
+    runPage(state, inkEnlargedImage, 0);
+}
 
 // Sparse pages first: a process that already held a dense page would measure them late.
 BENCHMARK(BM_SparsePage_4px)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SparsePage_7px)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DensePage_putRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DensePage_put32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_EnlargedImage_putRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/imaging/imaging_test_controls.h"
 #include "platform/imaging/index_unpacking.h"
 
@@ -25,6 +29,64 @@ inline bool sameStretch(const std::uint8_t* a, const std::uint8_t* b)
     std::memcpy(x, a, sizeof x);
     std::memcpy(y, b, sizeof y);
     return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+// The 8 words of a stretch as at most two values: the first word's, and the value of the first
+// word unlike it; `alike` has bit k set where word k is the first value, or is 0 when the
+// stretch holds more than two values.
+struct TwoValues {
+    std::uint32_t first;
+    std::uint32_t second;
+    unsigned alike;
+};
+constexpr unsigned kAllWords = 0xFFu;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+// Bit k for each word k of a stretch equal to `word`.
+inline unsigned wordsEqualTo(const std::uint8_t* stretch, std::uint32_t word)
+{
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi32(static_cast<int>(word));
+    const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stretch)), value);
+    const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stretch + 16)), value);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(low))) |
+           static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(high))) << 4;
+#else
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        std::uint32_t w;
+        std::memcpy(&w, stretch + k * sizeof w, sizeof w);
+        mask |= static_cast<unsigned>(w == word) << k;
+    }
+    return mask;
+#endif
+}
+
+inline TwoValues twoValuesOf(const std::uint8_t* stretch)
+{
+    TwoValues two{};
+    std::memcpy(&two.first, stretch, sizeof two.first);
+    const unsigned first = wordsEqualTo(stretch, two.first);
+    if (first == kAllWords) {
+        two.alike = first;
+        return two;
+    }
+    const unsigned other = static_cast<unsigned>(std::countr_zero(first ^ kAllWords));
+    std::memcpy(&two.second, stretch + other * sizeof two.second, sizeof two.second);
+    const unsigned second = wordsEqualTo(stretch, two.second);
+    two.alike = (first | second) == kAllWords ? first : 0;
+    return two;
+}
+
+// Byte k all ones for each bit k of a mask of 8 words, in the order indices are kept
+// (index k in byte k of a little-endian word).
+inline std::uint64_t bytesOfWords(unsigned mask)
+{
+    std::uint64_t bytes = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        bytes |= static_cast<std::uint64_t>((0u - ((mask >> k) & 1u)) & 0xFFu) << (8 * k);
+    }
+    return bytes;
 }
 
 // Test control: the k-th tile allocation from now fails (0 = never).
@@ -222,7 +284,27 @@ std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values,
     std::size_t i = 0;
     for (; i + kStretchWords <= words; i += kStretchWords) {
         const std::uint8_t* stretch = tile + i * sizeof(std::uint32_t);
-        if (i == 0 || !sameStretch(stretch, stretch - kStretchBytes)) {
+        if (i != 0 && sameStretch(stretch, stretch - kStretchBytes)) {
+            // The indices of the stretch before.
+        } else if (const TwoValues two = twoValuesOf(stretch); two.alike != 0) {
+            // One or two values, the usual stretch of an enlarged image or an edge: the
+            // words are told apart by two compares, not one branch each.
+            if (!indexOf(two.first)) {
+                return 0;
+            }
+            const std::uint64_t firstIndex = last * kEveryByte;
+            if (two.alike == kAllWords) {
+                stretchIndices = firstIndex;
+            } else {
+                if (!indexOf(two.second)) {
+                    return 0;
+                }
+                const std::uint64_t bytes = bytesOfWords(two.alike ^ kAllWords);
+                stretchIndices = (firstIndex & ~bytes) | (last * kEveryByte & bytes);
+                // The value last seen is that of the last word, as if they were read in turn.
+                last = (two.alike & 0x80u) != 0 ? static_cast<std::size_t>(firstIndex & 0xFF) : last;
+            }
+        } else {
             stretchIndices = 0;
             for (std::size_t k = 0; k < kStretchWords; ++k) {
                 std::uint32_t word;
@@ -457,23 +539,13 @@ bool TileStore::carryOut(const Verdict& verdict, const std::uint8_t* packed, std
         position = nullptr;
         --m_rowTileCounts.get()[row];
         break;
-    case Verdict::Single: {
-        std::uint8_t* shared = sharedTile(verdict.word);
-        if (shared == nullptr) {
-            return false;
-        }
-        position = marked(shared, kSharedMark);
-        break;
-    }
+    case Verdict::Single:
     case Verdict::Packed: {
-        PackedForm& form = m_forms[verdict.form];
-        std::uint8_t* memory = takePackedMemory(form);
-        if (memory == nullptr) {
+        std::uint8_t* entry = sharedOrPacked(verdict, packed);
+        if (entry == nullptr) {
             return false;
         }
-        std::memcpy(memory, packed, form.bytes);
-        position = marked(memory, kPackedMark + verdict.form);
-        ++form.count;
+        position = entry;
         break;
     }
     }
@@ -481,6 +553,37 @@ bool TileStore::carryOut(const Verdict& verdict, const std::uint8_t* packed, std
     m_freeTiles = tile;
     --m_tileCount;
     return true;
+}
+
+std::uint8_t* TileStore::sharedOrPacked(const Verdict& verdict, const std::uint8_t* packed)
+{
+    std::size_t f = verdict.form;
+    if (verdict.kind == Verdict::Single) {
+        if (std::uint8_t* shared = sharedTile(verdict.word)) {
+            return marked(shared, kSharedMark);
+        }
+        // More single values than shared tiles (a photograph): the value packed, at a small
+        // part of a tile's memory, where that gains anything.
+        f = 0;
+        if (m_forms[f].bytes >= m_tileBytes / 2) {
+            return nullptr;
+        }
+    } else if (verdict.kind != Verdict::Packed) {
+        return nullptr;
+    }
+    PackedForm& form = m_forms[f];
+    std::uint8_t* memory = takePackedMemory(form);
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    if (verdict.kind == Verdict::Single) {
+        std::memset(memory, 0, form.bytes);  // every index 0: the first value
+        std::memcpy(memory, &verdict.word, sizeof verdict.word);
+    } else {
+        std::memcpy(memory, packed, form.bytes);
+    }
+    ++form.count;
+    return marked(memory, kPackedMark + f);
 }
 
 bool TileStore::examine(std::uint8_t* tile, std::int32_t column, std::int32_t row)
@@ -497,19 +600,7 @@ bool TileStore::place(std::int32_t column, std::int32_t row, const Verdict& verd
     if (blockFor(column, row) == nullptr) {
         return false;
     }
-    std::uint8_t* entry = nullptr;
-    if (verdict.kind == Verdict::Single) {
-        if (std::uint8_t* shared = sharedTile(verdict.word)) {
-            entry = marked(shared, kSharedMark);
-        }
-    } else if (verdict.kind == Verdict::Packed) {
-        PackedForm& form = m_forms[verdict.form];
-        if (std::uint8_t* memory = takePackedMemory(form)) {
-            std::memcpy(memory, packed, form.bytes);
-            entry = marked(memory, kPackedMark + verdict.form);
-            ++form.count;
-        }
-    }
+    std::uint8_t* entry = sharedOrPacked(verdict, packed);
     if (entry == nullptr) {
         bool fresh = false;
         std::uint8_t* own = allocate(column, row, fresh);

@@ -194,6 +194,9 @@ private:
     // Carries out a verdict on the tile of its own at a position; true when its memory was freed.
     bool carryOut(const Verdict& verdict, const std::uint8_t* packed, std::uint8_t* tile, std::int32_t column,
                   std::int32_t row);
+    // The directory entry of a Single or Packed verdict: a shared tile, or packed memory
+    // filled; null when there is none to be had.
+    std::uint8_t* sharedOrPacked(const Verdict& verdict, const std::uint8_t* packed);
     // The block of a position, made when it has none; null when memory runs out.
     std::uint8_t** blockFor(std::int32_t column, std::int32_t row);
     void pack(const PackedForm& form, const std::uint32_t* values, std::size_t count, const std::uint8_t* indices,

@@ -107,6 +107,39 @@ TEST(TileDirectory, TilesOfOneValueAreSharedOrDroppedAndStillReadAsWritten)
     page.expectAsWritten();
 }
 
+// A photograph has far more tiles of one value than there are shared tiles (256): the rest
+// are packed, at an eighth of a tile each, instead of keeping a whole tile.
+TEST(TileDirectory, SingleValuesBeyondTheSharedTilesArePacked)
+{
+    Page page(8 * 300, 16);  // tile rows of 300 tiles
+    ASSERT_TRUE(page.access);
+    const auto writeRows = [&](std::int32_t top, auto valueAt) {
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(page.width));
+        for (std::int32_t y = top; y < top + 8; ++y) {
+            for (std::int32_t x = 0; x < page.width; ++x) {
+                row[static_cast<std::size_t>(x)] = valueAt(x, y);
+            }
+            page.access->putRow(y, 0, page.width, row.data());
+            std::copy(row.begin(), row.end(), page.expected.begin() + static_cast<std::ptrdiff_t>(y) * page.width);
+        }
+    };
+    // Packed tiles of four values whose memory is given back when they are written again,
+    // so that the single values below reuse memory holding indices.
+    writeRows(8, [](std::int32_t x, std::int32_t y) { return 0x00200000u + static_cast<std::uint32_t>((x + y) % 4); });
+    for (std::int32_t x = 3; x < 8 * 20; x += 8) {
+        page.put(x, 9, 0x00ABCDEFu);
+    }
+    // A tile row of 300 tiles, each of a value of its own.
+    writeRows(0, [](std::int32_t x, std::int32_t) { return 0x00010000u + static_cast<std::uint32_t>(x / 8); });
+    EXPECT_EQ(page.image->tileCount(), 20u) << "a tile of one value kept whole";
+    // The 20 tiles written again, 256 shared tiles of 256 bytes, and 280 + 44 packed ones of
+    // 4 values and 64 2-bit indices.
+    EXPECT_EQ(page.image->tileMemoryBytes(), 20u * 256u + 256u * 256u + (280u + 44u) * (16u + 16u));
+    page.expectAsWritten();
+    page.put(8 * 299 + 3, 2, 0x00ABCDEFu);  // into the last one, packed
+    page.expectAsWritten();
+}
+
 // Only tiles of the image's own background are dropped; tiles of any other single value,
 // zero included, are kept.
 TEST(TileDirectory, OnlyTilesOfTheBackgroundAreDropped)
