@@ -9,8 +9,28 @@
 
 namespace Imaging {
 
-BandWriter::BandWriter(Image& image, std::int32_t rows, std::size_t scratchBytes, bool onThread)
-    : m_image(image), m_rows(rows), m_scratch(new (std::nothrow) std::uint8_t[scratchBytes]), m_threadTried(!onThread)
+namespace {
+
+std::int32_t shiftOf(std::int32_t edge)
+{
+    std::int32_t shift = 0;
+    while ((std::int32_t{1} << shift) < edge) {
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+BandWriter::BandWriter(Image& image, std::int32_t rows, std::int32_t edge, std::size_t scratchBytes,
+                       std::size_t packedBytes, bool onThread)
+    : m_image(image),
+      m_rows(rows),
+      m_edge(edge),
+      m_packedBytes(packedBytes),
+      m_scratch(new (std::nothrow) std::uint8_t[scratchBytes]),
+      m_callerScratch(new (std::nothrow) std::uint8_t[scratchBytes]),
+      m_threadTried(!onThread)
 {
 }
 
@@ -47,6 +67,9 @@ bool BandWriter::take(ImageContext* writer, std::int32_t row, std::int64_t first
     // The slot's last band must be written before it takes this one.
     if (m_handedOver - m_written >= kBands) {
         waitForWritten(m_handedOver - kBands + 1);
+        if (m_callerShare < kShares) {
+            ++m_callerShare;  // the thread is behind: this thread judges more
+        }
     }
     const std::size_t needed = bytes * static_cast<std::size_t>(m_rows);
     if (slot.capacity < needed) {
@@ -56,7 +79,19 @@ bool BandWriter::take(ImageContext* writer, std::int32_t row, std::int64_t first
             return false;
         }
     }
+    const auto columns = static_cast<std::size_t>(((end - 1) >> shiftOf(m_edge)) - (first >> shiftOf(m_edge)) + 1);
+    if (slot.columns < columns) {
+        slot.verdicts.reset(new (std::nothrow) TileStore::Verdict[columns]);
+        slot.packed.reset(new (std::nothrow) std::uint8_t[columns * m_packedBytes]);
+        slot.columns = slot.verdicts && slot.packed ? columns : 0;
+    }
     slot.band = Band{row, m_rows, first, end, bytes, slot.memory.get(), {}, 0};
+    slot.band.judgedFrom = static_cast<std::int32_t>(columns);
+    if (slot.columns != 0) {
+        slot.band.verdicts = slot.verdicts.get();
+        slot.band.packed = slot.packed.get();
+        slot.band.packedBytes = m_packedBytes;
+    }
     // Writers remembering a tile would write past the rows gathered here, or into a tile
     // the thread is writing: they look their tiles up again, and so catch up first.
     m_image.letWritersGo();
@@ -85,6 +120,13 @@ void BandWriter::keep(Band& band, const std::uint8_t* data)
 
 void BandWriter::handOver()
 {
+    Band& band = m_slots[m_handedOver % kBands].band;
+    if (band.verdicts != nullptr && m_thread.joinable()) {
+        // This thread's share of the tiles, from the right, while the band is in its cache.
+        const std::int32_t columns = band.judgedFrom;
+        band.judgedFrom = columns - columns * m_callerShare / kShares;
+        m_image.judgeBand(band, m_callerScratch.get());
+    }
     m_gathered = 0;
     ++m_handedOver;
     if (!m_threadTried) {
@@ -102,6 +144,9 @@ void BandWriter::handOver()
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_writtenShared + 1 == m_handedOver && m_callerShare > 0) {
+            --m_callerShare;  // the thread has written every band before: it waits for this one
+        }
         m_handedOverShared = m_handedOver;
     }
     m_bandReady.notify_one();

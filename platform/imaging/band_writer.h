@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/imaging/tile_store.h"
+
 namespace Imaging {
 
 class Image;
@@ -38,14 +40,23 @@ public:
         std::uint8_t* data = nullptr;
         std::uint8_t place[kMaxRows] = {};
         std::uint8_t kept = 0;  // rows kept in data
+        // Tiles the caller judged already, to share the work with the thread: from tile
+        // column `judgedFrom` (counted from the band's first) on, what judging the tile the
+        // band makes found, and its packed form (packedBytes each).
+        std::int32_t judgedFrom = 0;
+        TileStore::Verdict* verdicts = nullptr;
+        std::uint8_t* packed = nullptr;
+        std::size_t packedBytes = 0;
         const std::uint8_t* row(std::int32_t k) const { return data + place[k] * bytes; }
     };
 
     // Bands for an image whose tile rows have `rows` rows; the thread writing them has
     // `scratchBytes` of room of its own (check hasScratch()).
     // `onThread`: false writes each full band at once, on the caller's thread.
-    BandWriter(Image& image, std::int32_t rows, std::size_t scratchBytes, bool onThread);
-    bool hasScratch() const { return m_scratch != nullptr; }
+    // `edge`: the pixels of a tile row; `packedBytes` those of a packed tile.
+    BandWriter(Image& image, std::int32_t rows, std::int32_t edge, std::size_t scratchBytes, std::size_t packedBytes,
+               bool onThread);
+    bool hasScratch() const { return m_scratch != nullptr && m_callerScratch != nullptr; }
     ~BandWriter();
     BandWriter(const BandWriter&) = delete;
     BandWriter& operator=(const BandWriter&) = delete;
@@ -74,7 +85,13 @@ private:
         Band band;
         std::unique_ptr<std::uint8_t[]> memory;
         std::size_t capacity = 0;
+        std::unique_ptr<TileStore::Verdict[]> verdicts;
+        std::unique_ptr<std::uint8_t[]> packed;
+        std::size_t columns = 0;  // room in verdicts and packed
     };
+    // The caller's share of the tiles to judge, in sixteenths of a band: more when it waits
+    // for the thread, less when the thread waits for it.
+    static constexpr std::int32_t kShares = 16;
 
     // Puts the next row gathered into a band.
     void keep(Band& band, const std::uint8_t* data);
@@ -84,7 +101,11 @@ private:
 
     Image& m_image;
     const std::int32_t m_rows;
-    std::unique_ptr<std::uint8_t[]> m_scratch;
+    const std::int32_t m_edge;
+    const std::size_t m_packedBytes;
+    std::unique_ptr<std::uint8_t[]> m_scratch;        // the thread's
+    std::unique_ptr<std::uint8_t[]> m_callerScratch;  // the caller's, for judging its share
+    std::int32_t m_callerShare = kShares / 2;
     Slot m_slots[kBands];
     ImageContext* m_writer = nullptr;  // who gave the rows gathered
     std::int32_t m_gathered = 0;       // rows of the band m_handedOver gathered so far

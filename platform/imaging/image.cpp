@@ -269,7 +269,8 @@ bool Image::takeIntoBand(ImageContext* writer, std::int32_t row, std::int64_t fi
     }
     if (!m_bands) {
         const std::size_t scratch = m_tiles.tileBytes() + m_tiles.packedBytes() + m_tiles.wordIndexBytes();
-        m_bands.reset(new (std::nothrow) BandWriter(*this, edge, scratch, m_bandsWanted == testing::Bands::Thread));
+        m_bands.reset(new (std::nothrow) BandWriter(*this, edge, edge, scratch, m_tiles.packedBytes(),
+                                                    m_bandsWanted == testing::Bands::Thread));
         if (m_bands && !m_bands->hasScratch()) {
             m_bands.reset();
         }
@@ -290,14 +291,36 @@ void Image::catchUp() const
     }
 }
 
+void Image::judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const
+{
+    const std::size_t pixelBytes = pixelType() == PixelType::Bits32 ? 4 : 1;
+    const std::size_t tileRowBytes = std::size_t{1} << m_rowShift;
+    const std::int32_t firstColumn = static_cast<std::int32_t>(band.first >> m_edgeShift);
+    const std::int32_t columns = static_cast<std::int32_t>(((band.end - 1) >> m_edgeShift) - firstColumn + 1);
+    std::uint8_t* gathered = scratch;
+    std::uint8_t* indices = gathered + m_tiles.tileBytes() + m_tiles.packedBytes();
+    for (std::int32_t i = band.judgedFrom; i < columns; ++i) {
+        const std::int64_t tileStart = std::int64_t{firstColumn + i} << m_edgeShift;
+        if (tileStart < band.first || tileStart + tileEdge() > band.end) {
+            band.verdicts[i] = TileStore::Verdict{};  // a tile the band makes in part: not judged here
+            continue;
+        }
+        const auto offset = static_cast<std::size_t>(tileStart - band.first) * pixelBytes;
+        for (std::int32_t k = 0; k < band.rows; ++k) {
+            std::memcpy(gathered + static_cast<std::size_t>(k) * tileRowBytes, band.row(k) + offset, tileRowBytes);
+        }
+        band.verdicts[i] = m_tiles.judge(gathered, band.packed + static_cast<std::size_t>(i) * band.packedBytes, indices);
+    }
+}
+
 void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
 {
     const std::size_t pixelBytes = pixelType() == PixelType::Bits32 ? 4 : 1;
     const std::int32_t tileRow = band.firstRow >> m_edgeShift;
     const std::int64_t edge = tileEdge();
-    const std::size_t tileBytes = m_tiles.tileBytes();
+    const std::int32_t firstColumn = static_cast<std::int32_t>(band.first >> m_edgeShift);
     std::uint8_t* gathered = scratch;
-    std::uint8_t* packed = gathered + tileBytes;
+    std::uint8_t* packed = gathered + m_tiles.tileBytes();
     std::uint8_t* indices = packed + m_tiles.packedBytes();
     for (std::int64_t x = band.first; x < band.end;) {
         const auto column = static_cast<std::int32_t>(x >> m_edgeShift);
@@ -306,13 +329,25 @@ void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
         const auto bytes = static_cast<std::size_t>(segmentEnd - x) * pixelBytes;
         const auto offset = static_cast<std::size_t>(x - band.first) * pixelBytes;
         x = segmentEnd;
-        if (bytes == static_cast<std::size_t>(1) << m_rowShift && !m_tiles.hasTile(column, tileRow)) {
-            // The band makes the whole tile: it is gathered and checked in the cache, and
-            // takes memory of its own only when it cannot be packed.
+        const auto gather = [&] {
             for (std::int32_t k = 0; k < band.rows; ++k) {
                 std::memcpy(gathered + (static_cast<std::size_t>(k) << m_rowShift), band.row(k) + offset, bytes);
             }
-            if (!m_tiles.place(column, tileRow, m_tiles.judge(gathered, packed, indices), packed, gathered)) {
+        };
+        if (bytes == static_cast<std::size_t>(1) << m_rowShift && !m_tiles.hasTile(column, tileRow)) {
+            // The band makes the whole tile: it is checked in the cache (or was, by the
+            // caller), and takes memory of its own only when it cannot be packed.
+            TileStore::Placed placed = TileStore::Placed::NeedsTile;
+            const std::int32_t i = column - firstColumn;
+            if (i >= band.judgedFrom && band.verdicts[i].kind != TileStore::Verdict::Whole) {
+                placed = m_tiles.place(column, tileRow, band.verdicts[i],
+                                       band.packed + static_cast<std::size_t>(i) * band.packedBytes, nullptr);
+            }
+            if (placed == TileStore::Placed::NeedsTile) {
+                gather();
+                placed = m_tiles.place(column, tileRow, m_tiles.judge(gathered, packed, indices), packed, gathered);
+            }
+            if (placed == TileStore::Placed::OutOfMemory) {
                 m_valid = false;
             }
             continue;

@@ -113,6 +113,9 @@ private:
     // writer's thread).
     // `scratch`: the band writer's room, a tile, a packed tile and indices (see TileStore).
     void writeBand(const BandWriter::Band& band, std::uint8_t* scratch);
+    // Judges the tiles a full band makes from its tile column judgedFrom on (on the caller's
+    // thread, reading nothing the band writer's thread writes); `scratch` as above.
+    void judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const;
     // Writers forget the tile they remember.
     void letWritersGo();
     // A writer finished the tile at a position: it is packed now where its values allow, and

@@ -591,29 +591,32 @@ bool TileStore::examine(std::uint8_t* tile, std::int32_t column, std::int32_t ro
     return carryOut(judge(tile, m_packedScratch.get(), m_wordIndices.get()), m_packedScratch.get(), tile, column, row);
 }
 
-bool TileStore::place(std::int32_t column, std::int32_t row, const Verdict& verdict, const std::uint8_t* packed,
-                      const std::uint8_t* tile)
+TileStore::Placed TileStore::place(std::int32_t column, std::int32_t row, const Verdict& verdict,
+                                   const std::uint8_t* packed, const std::uint8_t* tile)
 {
     if (verdict.kind == Verdict::Background) {
-        return true;
+        return Placed::Done;
     }
     if (blockFor(column, row) == nullptr) {
-        return false;
+        return Placed::OutOfMemory;
     }
     std::uint8_t* entry = sharedOrPacked(verdict, packed);
     if (entry == nullptr) {
+        if (tile == nullptr) {
+            return Placed::NeedsTile;
+        }
         bool fresh = false;
         std::uint8_t* own = allocate(column, row, fresh);
         if (own == nullptr) {
-            return false;
+            return Placed::OutOfMemory;
         }
         std::memcpy(own, tile, m_tileBytes);
-        return true;
+        return Placed::Done;
     }
     slot(column, row) = entry;
     ++m_rowTileCounts.get()[row];
     ++m_generation;
-    return true;
+    return Placed::Done;
 }
 
 void TileStore::compact()

@@ -119,10 +119,12 @@ public:
     std::size_t wordIndexBytes() const { return m_tileBytes / sizeof(std::uint32_t) + 1; }
     std::size_t packedBytes() const { return m_forms[kForms - 1].bytes; }
     // Places a tile judged so at a position without one: nothing for a background tile, a
-    // shared or packed tile where it can, a tile of its own holding `tile` otherwise. False
-    // when memory runs out.
-    bool place(std::int32_t column, std::int32_t row, const Verdict& verdict, const std::uint8_t* packed,
-               const std::uint8_t* tile);
+    // shared or packed tile where it can, a tile of its own holding `tile` otherwise. `tile`
+    // may be null for a verdict other than Whole: NeedsTile then tells that it is wanted
+    // after all.
+    enum class Placed { Done, NeedsTile, OutOfMemory };
+    Placed place(std::int32_t column, std::int32_t row, const Verdict& verdict, const std::uint8_t* packed,
+                 const std::uint8_t* tile);
 
     // Frees every tile; all positions read as untouched again.
     void freeAll();
