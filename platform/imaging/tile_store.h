@@ -21,11 +21,13 @@ namespace Imaging {
 // Filled areas make many tiles of one value, and edges and enlarged images many tiles of a
 // few. Every few thousand new tiles, the ones made a batch before are checked: a tile
 // of the background value is dropped, a tile of another single value is replaced by a shared
-// read-only tile of that value, and a tile of two to sixteen values is kept packed (the
-// values and an index of two bits a word for up to four values, of three bits for up to
-// eight, of four bits for more: an eighth, under a quarter or three eighths of a 32-bit
-// tile); their memory is reused by the next tiles. A tile that a writer going down the page
-// has just finished is checked at once instead (settle), while it is still in the cache.
+// read-only tile of that value (past the 256 shared tiles, as in a photograph, it is packed
+// as one value), and a tile of two to sixteen values is kept packed (the values and an index
+// of two bits a word for up to four values, of three bits for up to eight, of four bits for
+// more: an eighth, under a quarter or three eighths of a 32-bit tile); their memory is
+// reused by the next tiles. A tile that a writer going down the page has just finished is
+// checked at once instead (settle), while it is still in the cache; a tile made whole at
+// once (a band of rows, see BandWriter) is checked before it takes any memory (judge, place).
 // Readers get packed tiles unpacked (rowTiles, word). A write into a shared or packed tile
 // first gives the position a tile of its own again. Writers holding on to a tile's address
 // must let go of it when that happens (compactions() changes, or the writer settled it).
