@@ -294,7 +294,6 @@ void Image::catchUp() const
 void Image::judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const
 {
     const std::size_t pixelBytes = pixelType() == PixelType::Bits32 ? 4 : 1;
-    const std::size_t tileRowBytes = std::size_t{1} << m_rowShift;
     const std::int32_t firstColumn = static_cast<std::int32_t>(band.first >> m_edgeShift);
     const std::int32_t columns = static_cast<std::int32_t>(((band.end - 1) >> m_edgeShift) - firstColumn + 1);
     std::uint8_t* gathered = scratch;
@@ -306,11 +305,27 @@ void Image::judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const
             continue;
         }
         const auto offset = static_cast<std::size_t>(tileStart - band.first) * pixelBytes;
-        for (std::int32_t k = 0; k < band.rows; ++k) {
-            std::memcpy(gathered + static_cast<std::size_t>(k) * tileRowBytes, band.row(k) + offset, tileRowBytes);
-        }
-        band.verdicts[i] = m_tiles.judge(gathered, band.packed + static_cast<std::size_t>(i) * band.packedBytes, indices);
+        band.verdicts[i] = judgeBandTile(band, offset, gathered, band.packed + static_cast<std::size_t>(i) * band.packedBytes,
+                                         indices);
     }
+}
+
+TileStore::Verdict Image::judgeBandTile(const BandWriter::Band& band, std::size_t offset, std::uint8_t* gathered,
+                                        std::uint8_t* packed, std::uint8_t* indices) const
+{
+    const std::size_t tileRowBytes = std::size_t{1} << m_rowShift;
+    if (tileRowBytes % 32 == 0) {
+        // Straight from the band's rows: a row the band keeps once is looked at once.
+        const std::uint8_t* rows[BandWriter::kMaxRows];
+        for (std::int32_t k = 0; k < band.rows; ++k) {
+            rows[k] = band.row(k) + offset;
+        }
+        return m_tiles.judgeRows(rows, tileRowBytes, packed, indices);
+    }
+    for (std::int32_t k = 0; k < band.rows; ++k) {
+        std::memcpy(gathered + static_cast<std::size_t>(k) * tileRowBytes, band.row(k) + offset, tileRowBytes);
+    }
+    return m_tiles.judge(gathered, packed, indices);
 }
 
 void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
@@ -337,15 +352,15 @@ void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
         if (bytes == static_cast<std::size_t>(1) << m_rowShift && !m_tiles.hasTile(column, tileRow)) {
             // The band makes the whole tile: it is checked in the cache (or was, by the
             // caller), and takes memory of its own only when it cannot be packed.
-            TileStore::Placed placed = TileStore::Placed::NeedsTile;
             const std::int32_t i = column - firstColumn;
-            if (i >= band.judgedFrom && band.verdicts[i].kind != TileStore::Verdict::Whole) {
-                placed = m_tiles.place(column, tileRow, band.verdicts[i],
-                                       band.packed + static_cast<std::size_t>(i) * band.packedBytes, nullptr);
-            }
+            const bool judged = i >= band.judgedFrom;
+            const std::uint8_t* packedTile = judged ? band.packed + static_cast<std::size_t>(i) * band.packedBytes : packed;
+            const TileStore::Verdict verdict =
+                judged ? band.verdicts[i] : judgeBandTile(band, offset, gathered, packed, indices);
+            TileStore::Placed placed = m_tiles.place(column, tileRow, verdict, packedTile, nullptr);
             if (placed == TileStore::Placed::NeedsTile) {
                 gather();
-                placed = m_tiles.place(column, tileRow, m_tiles.judge(gathered, packed, indices), packed, gathered);
+                placed = m_tiles.place(column, tileRow, verdict, packedTile, gathered);
             }
             if (placed == TileStore::Placed::OutOfMemory) {
                 m_valid = false;

@@ -116,6 +116,9 @@ private:
     // Judges the tiles a full band makes from its tile column judgedFrom on (on the caller's
     // thread, reading nothing the band writer's thread writes); `scratch` as above.
     void judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const;
+    // Judges the whole tile a band makes at `offset` bytes into its rows.
+    TileStore::Verdict judgeBandTile(const BandWriter::Band& band, std::size_t offset, std::uint8_t* gathered,
+                                     std::uint8_t* packed, std::uint8_t* indices) const;
     // Writers forget the tile they remember.
     void letWritersGo();
     // A writer finished the tile at a position: it is packed now where its values allow, and

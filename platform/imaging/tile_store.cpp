@@ -253,82 +253,116 @@ std::uint64_t TileStore::unpack(const std::uint8_t* entry, std::uint8_t* out) co
 }
 
 
-std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
-{
-    // Rows of a tile mostly repeat the row above (enlarged images, vertical edges): a stretch
-    // of 8 words like the one before takes its indices as they are. The indices of a stretch
-    // are gathered in a register and stored at once, so that a repeat never reads back
-    // indices just stored a byte at a time.
-    constexpr std::size_t kStretchWords = kStretchBytes / sizeof(std::uint32_t);
-    const std::size_t words = m_tileBytes / sizeof(std::uint32_t);
-    std::size_t count = 0;
-    std::size_t last = 0;  // neighbours mostly repeat: the value last seen is tried first
-    // The index of a word, its value added when new; false past kMaxPackedValues values.
-    const auto indexOf = [&](std::uint32_t word) {
-        if (count == 0 || values[last] != word) {
+namespace {
+
+// The distinct words of a tile, up to kMaxPackedValues, and for each word the index of its
+// value. `indexOf` (see ValueList) keeps the values.
+class ValueList {
+public:
+    ValueList(std::uint32_t* values, std::size_t limit) : m_values(values), m_limit(limit) {}
+    std::size_t count() const { return m_count; }
+    std::size_t last() const { return m_last; }
+    void setLast(std::size_t last) { m_last = last; }
+    // The index of a word, its value added when new (m_last); false past the limit.
+    bool indexOf(std::uint32_t word)
+    {
+        if (m_count == 0 || m_values[m_last] != word) {
             std::size_t k = 0;
-            while (k < count && values[k] != word) {
+            while (k < m_count && m_values[k] != word) {
                 ++k;
             }
-            if (k == count) {
-                if (count == kMaxPackedValues) {
+            if (k == m_count) {
+                if (m_count == m_limit) {
                     return false;
                 }
-                values[count++] = word;
+                m_values[m_count++] = word;
             }
-            last = k;
+            m_last = k;
         }
         return true;
-    };
+    }
+
+private:
+    std::uint32_t* m_values;
+    std::size_t m_limit;
+    std::size_t m_count = 0;
+    std::size_t m_last = 0;  // neighbours mostly repeat: the value last seen is tried first
+};
+
+}  // namespace
+
+template <typename StretchAt>
+std::size_t TileStore::valuesOfStretches(StretchAt stretchAt, std::uint32_t* values, std::uint8_t* indices) const
+{
+    // Rows of a tile mostly repeat the row above (enlarged images, vertical edges): a stretch
+    // of 8 words like the one before (or the very same memory) takes its indices as they
+    // are. The indices of a stretch are gathered in a register and stored at once, so that a
+    // repeat never reads back indices just stored a byte at a time.
+    constexpr std::size_t kStretchWords = kStretchBytes / sizeof(std::uint32_t);
+    const std::size_t stretches = m_tileBytes / kStretchBytes;
+    ValueList list(values, kMaxPackedValues);
     std::uint64_t stretchIndices = 0;
-    std::size_t i = 0;
-    for (; i + kStretchWords <= words; i += kStretchWords) {
-        const std::uint8_t* stretch = tile + i * sizeof(std::uint32_t);
-        if (i != 0 && sameStretch(stretch, stretch - kStretchBytes)) {
+    const std::uint8_t* before = nullptr;
+    for (std::size_t s = 0; s < stretches; ++s) {
+        const std::uint8_t* stretch = stretchAt(s);
+        if (s != 0 && (stretch == before || sameStretch(stretch, before))) {
             // The indices of the stretch before.
         } else if (const TwoValues two = twoValuesOf(stretch); two.alike != 0) {
             // One or two values, the usual stretch of an enlarged image or an edge: the
             // words are told apart by two compares, not one branch each.
-            if (!indexOf(two.first)) {
+            if (!list.indexOf(two.first)) {
                 return 0;
             }
-            const std::uint64_t firstIndex = last * kEveryByte;
+            const std::uint64_t firstIndex = list.last() * kEveryByte;
             if (two.alike == kAllWords) {
                 stretchIndices = firstIndex;
             } else {
-                if (!indexOf(two.second)) {
+                if (!list.indexOf(two.second)) {
                     return 0;
                 }
                 const std::uint64_t bytes = bytesOfWords(two.alike ^ kAllWords);
-                stretchIndices = (firstIndex & ~bytes) | (last * kEveryByte & bytes);
+                stretchIndices = (firstIndex & ~bytes) | (list.last() * kEveryByte & bytes);
                 // The value last seen is that of the last word, as if they were read in turn.
-                last = (two.alike & 0x80u) != 0 ? static_cast<std::size_t>(firstIndex & 0xFF) : last;
+                if ((two.alike & 0x80u) != 0) {
+                    list.setLast(static_cast<std::size_t>(firstIndex & 0xFF));
+                }
             }
         } else {
             stretchIndices = 0;
             for (std::size_t k = 0; k < kStretchWords; ++k) {
                 std::uint32_t word;
                 std::memcpy(&word, stretch + k * sizeof word, sizeof word);
-                if (!indexOf(word)) {
+                if (!list.indexOf(word)) {
                     return 0;
                 }
-                stretchIndices |= static_cast<std::uint64_t>(last) << (8 * k);
+                stretchIndices |= static_cast<std::uint64_t>(list.last()) << (8 * k);
             }
         }
+        before = stretch;
         // Index k of the stretch is byte k in memory.
         const std::uint64_t inMemoryOrder =
             std::endian::native == std::endian::little ? stretchIndices : __builtin_bswap64(stretchIndices);
-        std::memcpy(indices + i, &inMemoryOrder, sizeof inMemoryOrder);
+        std::memcpy(indices + s * kStretchWords, &inMemoryOrder, sizeof inMemoryOrder);
     }
-    for (; i < words; ++i) {  // tiles of fewer words than a stretch
+    return list.count();
+}
+
+std::size_t TileStore::valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const
+{
+    if (m_tileBytes >= kStretchBytes) {
+        return valuesOfStretches([tile](std::size_t s) { return tile + s * kStretchBytes; }, values, indices);
+    }
+    // Tiles of fewer words than a stretch.
+    ValueList list(values, kMaxPackedValues);
+    for (std::size_t i = 0; i < m_tileBytes / sizeof(std::uint32_t); ++i) {
         std::uint32_t word;
         std::memcpy(&word, tile + i * sizeof word, sizeof word);
-        if (!indexOf(word)) {
+        if (!list.indexOf(word)) {
             return 0;
         }
-        indices[i] = static_cast<std::uint8_t>(last);
+        indices[i] = static_cast<std::uint8_t>(list.last());
     }
-    return count;
+    return list.count();
 }
 
 void TileStore::pack(const PackedForm& form, const std::uint32_t* values, std::size_t count,
@@ -508,7 +542,25 @@ bool TileStore::settle(std::int32_t column, std::int32_t row)
 TileStore::Verdict TileStore::judge(const std::uint8_t* tile, std::uint8_t* packed, std::uint8_t* indices) const
 {
     std::uint32_t values[kMaxPackedValues];
-    const std::size_t count = valuesOf(tile, values, indices);
+    return verdictOf(valuesOf(tile, values, indices), values, indices, packed);
+}
+
+TileStore::Verdict TileStore::judgeRows(const std::uint8_t* const* rows, std::size_t rowBytes, std::uint8_t* packed,
+                                        std::uint8_t* indices) const
+{
+    std::uint32_t values[kMaxPackedValues];
+    const std::size_t count = valuesOfStretches(
+        [rows, rowBytes](std::size_t s) {
+            const std::size_t offset = s * kStretchBytes;
+            return rows[offset / rowBytes] + offset % rowBytes;
+        },
+        values, indices);
+    return verdictOf(count, values, indices, packed);
+}
+
+TileStore::Verdict TileStore::verdictOf(std::size_t count, const std::uint32_t* values, const std::uint8_t* indices,
+                                        std::uint8_t* packed) const
+{
     if (count == 0) {
         return Verdict{};
     }

@@ -118,6 +118,10 @@ public:
     // `indices` holds wordIndexBytes(), `packed` packedBytes() for the tile's packed form,
     // filled when the verdict is Packed.
     Verdict judge(const std::uint8_t* tile, std::uint8_t* packed, std::uint8_t* indices) const;
+    // The same for a tile whose rows of `rowBytes` (a multiple of 32) lie apart, at rows[k];
+    // rows at the same address are alike without a look.
+    Verdict judgeRows(const std::uint8_t* const* rows, std::size_t rowBytes, std::uint8_t* packed,
+                      std::uint8_t* indices) const;
     std::size_t wordIndexBytes() const { return m_tileBytes / sizeof(std::uint32_t) + 1; }
     std::size_t packedBytes() const { return m_forms[kForms - 1].bytes; }
     // Places a tile judged so at a position without one: nothing for a background tile, a
@@ -195,6 +199,13 @@ private:
     // The distinct words of a tile, up to kMaxPackedValues, and for each word the index of
     // its value; 0 when the tile holds more.
     std::size_t valuesOf(const std::uint8_t* tile, std::uint32_t* values, std::uint8_t* indices) const;
+    // valuesOf for a tile of whole stretches, stretch s at stretchAt(s).
+    template <typename StretchAt>
+    std::size_t valuesOfStretches(StretchAt stretchAt, std::uint32_t* values, std::uint8_t* indices) const;
+    // The verdict on a tile of `count` values (0: more than can be packed), packed into
+    // `packed` when that is the verdict.
+    Verdict verdictOf(std::size_t count, const std::uint32_t* values, const std::uint8_t* indices,
+                      std::uint8_t* packed) const;
     // Carries out a verdict on the tile of its own at a position; true when its memory was freed.
     bool carryOut(const Verdict& verdict, const std::uint8_t* packed, std::uint8_t* tile, std::int32_t column,
                   std::int32_t row);

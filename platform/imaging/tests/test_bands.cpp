@@ -16,7 +16,6 @@
 
 namespace {
 
-using imaging_test::makeImage;
 using imaging_test::readAllRows;
 using Imaging::PixelType;
 using Imaging::testing::Bands;
@@ -34,12 +33,18 @@ struct Side {
 // The same steps on both images; what each read sees is kept to be compared.
 class Twins {
 public:
-    Twins(PixelType type, Bands bands, std::uint32_t zero = 0) : m_type(type)
+    Twins(PixelType type, Bands bands, std::int32_t tileSizeValue, std::uint32_t zero = 0) : m_type(type)
     {
+        const auto make = [&] {
+            const Imaging::DataModel model(3, type, imaging_test::bitsFor(type));
+            Imaging::ImagePixel zeroPixel(type);
+            zeroPixel.setValue(zero);
+            return Imaging::Image::create(Imaging::Size{kWidth, kHeight}, model, zeroPixel, tileSizeValue);
+        };
         Imaging::testing::useBands(bands, kWide);
-        m_banded.image = makeImage(type, kWidth, kHeight, zero);
+        m_banded.image = make();
         Imaging::testing::useBands(Bands::Off, kWide);
-        m_direct.image = makeImage(type, kWidth, kHeight, zero);
+        m_direct.image = make();
         Imaging::testing::useBands(Bands::Thread, 4096);
         for (Side* side : {&m_banded, &m_direct}) {
             side->writer = side->image->createContext(1, 4);
@@ -62,7 +67,7 @@ public:
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             // Runs of 5 alike, so that tiles hold one, two or more values.
-            const std::uint32_t v = (seed * 2654435761u + static_cast<std::uint32_t>((column + i) / 5) * 40503u) % values;
+            const std::uint32_t v = (seed * 2654435761u + static_cast<std::uint32_t>((column + i) / 5) * 7919u) % values;
             words[static_cast<std::size_t>(i)] = 0x00102030u + v * 0x00010101u + seed;
             bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v * 7 + seed);
         }
@@ -131,21 +136,29 @@ private:
 struct BandCase {
     PixelType type;
     Bands bands;
+    std::int32_t tileSizeValue;  // 5: tiles of 8 x 8 pixels of 32 bits, of 32 x 32 of 8 bits
 };
 
 class BandedImage : public ::testing::TestWithParam<BandCase> {
 protected:
     void TearDown() override { Imaging::testing::useBands(Bands::Thread, 4096); }
-    std::int32_t edge() const { return GetParam().type == PixelType::Bits32 ? 8 : 32; }
+    std::int32_t edge() const
+    {
+        const std::int32_t shift = GetParam().type == PixelType::Bits32 ? GetParam().tileSizeValue - 2 : GetParam().tileSizeValue;
+        return std::int32_t{1} << shift;
+    }
+    Twins twins(std::uint32_t zero = 0) const { return Twins(GetParam().type, GetParam().bands, GetParam().tileSizeValue, zero); }
 };
 
 TEST_P(BandedImage, AnEnlargedImageReadsAsWrittenRowByRow)
 {
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     // From the top, from a row inside a tile row, and over part of the width; a source row
     // lasts 3 rows, and 3 or 40 different values.
     twins.image(0, kHeight, 0, kWidth, 3);
     twins.expectSameImages("whole page");
+    twins.image(0, kHeight, 0, kWidth, edge());
+    twins.expectSameImages("a source row a tile row: few values a tile");
     twins.image(5, 90, 3, 190, 7, 40);
     twins.expectSameImages("over it, many values");
     twins.image(edge(), edge() * 3, 11, 150, 1, 2);
@@ -158,7 +171,7 @@ TEST_P(BandedImage, AnEnlargedImageReadsAsWrittenRowByRow)
 
 TEST_P(BandedImage, RowsOverEarlierDrawingKeepWhatTheyDoNotCover)
 {
-    Twins twins(GetParam().type, GetParam().bands, 0x00FFFFFFu);
+    Twins twins = this->twins(0x00FFFFFFu);
     // Tiles of their own, a shared tile (one value) and packed tiles under the image.
     for (std::int32_t y = 0; y < kHeight; y += 3) {
         twins.put((y * 7) % kWidth, y, 0x00112233u);
@@ -172,7 +185,7 @@ TEST_P(BandedImage, RowsOverEarlierDrawingKeepWhatTheyDoNotCover)
 TEST_P(BandedImage, AWriteOrAReadInTheMiddleOfABandSeesTheRowsBeforeIt)
 {
     const std::int32_t e = edge();
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     twins.image(0, e / 2, 0, kWidth, 2);
     twins.put(41, 1, 0x00ABCDEFu);  // into a row already given
     twins.image(e / 2, e, 0, kWidth, 2);
@@ -200,7 +213,7 @@ TEST_P(BandedImage, AWriteOrAReadInTheMiddleOfABandSeesTheRowsBeforeIt)
 TEST_P(BandedImage, RowsThatLeaveTheBandAreWrittenAsTheyCome)
 {
     const std::int32_t e = edge();
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     twins.image(0, 3, 0, kWidth, 1);
     twins.image(4, 6, 0, kWidth, 1);  // a row skipped
     twins.image(e, e + 2, 0, kWidth, 1);
@@ -215,7 +228,7 @@ TEST_P(BandedImage, RowsThatLeaveTheBandAreWrittenAsTheyCome)
 TEST_P(BandedImage, TwoWritersAndAWriterGoneMidBand)
 {
     const std::int32_t e = edge();
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     std::vector<std::unique_ptr<Imaging::ImageContext>> others;
     twins.both([&](Side& side) { others.push_back(side.image->createContext(1, 4)); });
     twins.image(0, e / 2, 0, kWidth, 2);
@@ -239,7 +252,7 @@ TEST_P(BandedImage, TwoWritersAndAWriterGoneMidBand)
 TEST_P(BandedImage, ClearingInTheMiddleOfABandForgetsItsRows)
 {
     const std::int32_t e = edge();
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     twins.image(0, e + 3, 0, kWidth, 2);
     twins.both([](Side& side) {
         Imaging::ImagePixel fill(side.image->pixelType());
@@ -254,7 +267,7 @@ TEST_P(BandedImage, ClearingInTheMiddleOfABandForgetsItsRows)
 TEST_P(BandedImage, ManyStepsAtRandomReadTheSame)
 {
     const std::int32_t e = edge();
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     std::mt19937 random(12345);
     const auto pick = [&](std::int32_t below) { return static_cast<std::int32_t>(random() % static_cast<unsigned>(below)); };
     for (int step = 0; step < 150; ++step) {
@@ -284,7 +297,7 @@ TEST_P(BandedImage, ManyStepsAtRandomReadTheSame)
 TEST_P(BandedImage, AnImageGoneWithBandsUnwrittenFreesThem)
 {
     const std::int32_t e = edge();
-    Twins twins(GetParam().type, GetParam().bands);
+    Twins twins = this->twins();
     twins.image(0, 4 * e + 2, 0, kWidth, 1, 30);
     twins.both([](Side& side) { side.image.reset(); });
     // The writer outlives its image: its writes are dropped.
@@ -294,7 +307,9 @@ TEST_P(BandedImage, AnImageGoneWithBandsUnwrittenFreesThem)
 TEST_P(BandedImage, ATileWithoutMemoryMarksTheImageInvalid)
 {
     Imaging::testing::useBands(GetParam().bands, kWide);
-    auto image = makeImage(GetParam().type, kWidth, kHeight);
+    const Imaging::DataModel model(3, GetParam().type, imaging_test::bitsFor(GetParam().type));
+    const Imaging::ImagePixel zero(GetParam().type);
+    auto image = Imaging::Image::create(Imaging::Size{kWidth, kHeight}, model, zero, GetParam().tileSizeValue);
     Imaging::testing::useBands(Bands::Thread, 4096);
     auto writer = image->createContext(1, 4);
     // Every pixel its own value: no tile packs, each needs memory of its own.
@@ -318,13 +333,17 @@ TEST_P(BandedImage, ATileWithoutMemoryMarksTheImageInvalid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, BandedImage,
-                         ::testing::Values(BandCase{PixelType::Bits32, Bands::Thread},
-                                           BandCase{PixelType::Bits32, Bands::Here},
-                                           BandCase{PixelType::Bits8, Bands::Thread},
-                                           BandCase{PixelType::Bits8, Bands::Here}),
+                         ::testing::Values(BandCase{PixelType::Bits32, Bands::Thread, 5},
+                                           BandCase{PixelType::Bits32, Bands::Here, 5},
+                                           BandCase{PixelType::Bits8, Bands::Thread, 5},
+                                           BandCase{PixelType::Bits8, Bands::Here, 5},
+                                           // Tile rows of two and of four stretches of 32 bytes.
+                                           BandCase{PixelType::Bits32, Bands::Thread, 6},
+                                           BandCase{PixelType::Bits8, Bands::Thread, 6}),
                          [](const ::testing::TestParamInfo<BandCase>& info) {
                              return std::string(info.param.type == PixelType::Bits32 ? "Rgb" : "Index") +
-                                    (info.param.bands == Bands::Thread ? "OnAThread" : "ByTheCaller");
+                                    (info.param.bands == Bands::Thread ? "OnAThread" : "ByTheCaller") +
+                                    std::to_string(info.param.tileSizeValue);
                          });
 
 }  // namespace
