@@ -9,24 +9,11 @@
 
 namespace Imaging {
 
-namespace {
-
-std::int32_t shiftOf(std::int32_t edge)
-{
-    std::int32_t shift = 0;
-    while ((std::int32_t{1} << shift) < edge) {
-        ++shift;
-    }
-    return shift;
-}
-
-}  // namespace
-
-BandWriter::BandWriter(Image& image, std::int32_t rows, std::int32_t edge, std::size_t scratchBytes,
-                       std::size_t packedBytes, bool onThread)
+BandWriter::BandWriter(Image& image, std::int32_t edgeShift, std::size_t scratchBytes, std::size_t packedBytes,
+                       bool onThread)
     : m_image(image),
-      m_rows(rows),
-      m_edge(edge),
+      m_edgeShift(edgeShift),
+      m_rows(std::int32_t{1} << edgeShift),
       m_packedBytes(packedBytes),
       m_scratch(new (std::nothrow) std::uint8_t[scratchBytes]),
       m_callerScratch(new (std::nothrow) std::uint8_t[scratchBytes]),
@@ -79,7 +66,7 @@ bool BandWriter::take(ImageContext* writer, std::int32_t row, std::int64_t first
             return false;
         }
     }
-    const auto columns = static_cast<std::size_t>(((end - 1) >> shiftOf(m_edge)) - (first >> shiftOf(m_edge)) + 1);
+    const auto columns = static_cast<std::size_t>(((end - 1) >> m_edgeShift) - (first >> m_edgeShift) + 1);
     if (slot.columns < columns) {
         slot.verdicts.reset(new (std::nothrow) TileStore::Verdict[columns]);
         slot.packed.reset(new (std::nothrow) std::uint8_t[columns * m_packedBytes]);

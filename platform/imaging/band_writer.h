@@ -50,12 +50,11 @@ public:
         const std::uint8_t* row(std::int32_t k) const { return data + place[k] * bytes; }
     };
 
-    // Bands for an image whose tile rows have `rows` rows; the thread writing them has
-    // `scratchBytes` of room of its own (check hasScratch()).
-    // `onThread`: false writes each full band at once, on the caller's thread.
-    // `edge`: the pixels of a tile row; `packedBytes` those of a packed tile.
-    BandWriter(Image& image, std::int32_t rows, std::int32_t edge, std::size_t scratchBytes, std::size_t packedBytes,
-               bool onThread);
+    // Bands for an image of square tiles 2^edgeShift pixels on a side. The thread writing
+    // them, and the caller judging its share, have `scratchBytes` of room each (check
+    // hasScratch()); a packed tile takes `packedBytes`. `onThread` false writes each full
+    // band at once, on the caller's thread.
+    BandWriter(Image& image, std::int32_t edgeShift, std::size_t scratchBytes, std::size_t packedBytes, bool onThread);
     bool hasScratch() const { return m_scratch != nullptr && m_callerScratch != nullptr; }
     ~BandWriter();
     BandWriter(const BandWriter&) = delete;
@@ -100,8 +99,8 @@ private:
     void writeBands();
 
     Image& m_image;
+    const std::int32_t m_edgeShift;
     const std::int32_t m_rows;
-    const std::int32_t m_edge;
     const std::size_t m_packedBytes;
     std::unique_ptr<std::uint8_t[]> m_scratch;        // the thread's
     std::unique_ptr<std::uint8_t[]> m_callerScratch;  // the caller's, for judging its share
