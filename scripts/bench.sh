@@ -8,6 +8,6 @@ scripts/install-deps.sh
 BUILD=build/bench
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRASTER_SANITIZE=OFF -DRASTER_BENCHMARKS=ON > /dev/null
 cmake --build "$BUILD" --target bench_page_raster > /dev/null
-for case in BM_SparsePage_4px BM_SparsePage_7px BM_DensePage_putRow BM_DensePage_put32; do
+for case in BM_SparsePage_4px BM_SparsePage_7px BM_DensePage_putRow BM_DensePage_put32 BM_EnlargedImage_putRow; do
   "$BUILD"/bench/bench_page_raster --benchmark_filter="^${case}/" "$@"
 done
