@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 #include "host/input_file.h"
 #include "host/png_chunks.h"
@@ -62,6 +63,9 @@ Png_Row_Decoder::Png_Row_Decoder(const std::string& path) : m_path(path) {
     try {
         read_header();
         m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error& error) {
+        release_reader();
+        throw Png_Error("cannot decode the image " + m_path + ": " + error.what());
     } catch (...) {
         release_reader();
         throw;
