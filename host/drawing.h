@@ -44,16 +44,21 @@ struct Drawing_Dots {
 // image whose rows the device requests in strips.
 enum class Image_Transfer { rows, shared_image };
 
-// Pixels of an image, 8-bit R, G, B, A per pixel, rows top to bottom.
+class Png_Row_Decoder;
+
+// Pixels of an image, 8-bit R, G, B, A per pixel, rows top to bottom: all of them in
+// `pixels`, or, for an image decoded while it is drawn, handed out by `decoding` as they are
+// decoded (`pixels` is then empty).
 struct Rgba_Image {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> pixels;
+    std::shared_ptr<const Png_Row_Decoder> decoding = nullptr;
 };
 
 struct Drawing_Image {
     std::string file;                     // as written in the drawing
-    std::shared_ptr<const Rgba_Image> image;  // decoded when the drawing is read
+    std::shared_ptr<const Rgba_Image> image;  // read when the drawing is read
     Drawing_Point position;               // lower-left corner
     double width_mm = 0.0;
     double height_mm = 0.0;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "host/png_file.h"
+#include "host/png_row_decoder.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr const char* FORMAT_NAME = "plothost-drawing";
 
 class Drawing_Reader {
 public:
-    explicit Drawing_Reader(std::string folder) : m_folder(std::move(folder)) {}
+    Drawing_Reader(std::string folder, Image_Decoding decoding) : m_folder(std::move(folder)), m_decoding(decoding) {}
 
     Drawing read(const Json_Place& root) {
         root.expect_only({"format", "version", "size", "scale_to_sheet", "elements"});
@@ -124,12 +125,23 @@ private:
         auto& cached = m_images[path];
         if (!cached) {
             try {
-                cached = std::make_shared<const Rgba_Image>(read_png(path));
+                cached = m_decoding == Image_Decoding::before_drawing ? std::make_shared<const Rgba_Image>(read_png(path))
+                                                                      : decoding(path);
             } catch (const Png_Error& error) {
                 place.fail(error.what());
             }
         }
         return cached;
+    }
+
+    // The image's size now, its rows as they are decoded.
+    static std::shared_ptr<const Rgba_Image> decoding(const std::string& path) {
+        auto decoder = std::make_shared<const Png_Row_Decoder>(path);
+        auto image = std::make_shared<Rgba_Image>();
+        image->width = decoder->width();
+        image->height = decoder->height();
+        image->decoding = std::move(decoder);
+        return image;
     }
 
     static Drawing_Point point(const Json_Place& place) {
@@ -171,20 +183,21 @@ private:
     }
 
     std::string m_folder;
+    Image_Decoding m_decoding;
     int m_clip_depth = 0;
     std::map<std::string, std::shared_ptr<const Rgba_Image>> m_images;
 };
 
 }  // namespace
 
-Drawing read_drawing(const nlohmann::json& document, const std::string& folder) {
-    return Drawing_Reader(folder).read(Json_Place(document, ""));
+Drawing read_drawing(const nlohmann::json& document, const std::string& folder, Image_Decoding decoding) {
+    return Drawing_Reader(folder, decoding).read(Json_Place(document, ""));
 }
 
-Drawing read_drawing(const std::string& path) {
+Drawing read_drawing(const std::string& path, Image_Decoding decoding) {
     const nlohmann::json document = read_json_file(path);
     try {
-        return read_drawing(document, std::filesystem::path(path).parent_path().string());
+        return read_drawing(document, std::filesystem::path(path).parent_path().string(), decoding);
     } catch (const Input_Error& error) {
         throw Input_Error(path + ": " + error.what());
     }

@@ -43,7 +43,7 @@ public:
 
     // Clears the device's drawing buffer and draws the drawing. Answers false when it was
     // interrupted. Exceptions of the device pass through; Render_Error for an image the
-    // device cannot be given.
+    // device cannot be given, Png_Error for an image whose rows cannot be decoded.
     bool render(const Drawing& drawing);
 
     // The rendition weight that the device turns into the given thickness in dots: the

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/device_colors.h"
+#include "host/png_row_decoder.h"
 #include "platform/host/ht_shared_image.h"
 
 namespace {
@@ -48,43 +49,90 @@ void clip_spans(const std::vector<Dot_Point>& clip, double y, std::vector<double
     }
 }
 
+// Row y (0 the top row) of the image's 8-bit R, G, B, A; an image still being decoded is
+// waited for until the row is there.
+const std::uint8_t* rgba_row(const Rgba_Image& image, std::int32_t y) {
+    if (image.decoding)
+        return image.decoding->row(y);
+    return image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+}
+
+// Source rows in the device's form (a palette index, a host colour or a bit to a pixel),
+// converted when first sampled. Rows are sampled top to bottom, so only the last one is kept.
+class Device_Rows {
+public:
+    Device_Rows(const Rgba_Image& image, const Image_Device& device)
+        : m_image(image), m_color_system(device.color_system),
+          m_set_bit_is_dark(device.bitonal_format.format != 1),
+          m_row(static_cast<std::size_t>(image.width)) {
+        if (m_color_system == 0 && device.palette)
+            m_matcher = std::make_unique<Palette_Matcher>(*device.palette);
+    }
+
+    const std::uint32_t* row(std::int32_t y) {
+        if (y != m_current) {
+            convert(rgba_row(m_image, y));
+            m_current = y;
+        }
+        return m_row.data();
+    }
+
+private:
+    void convert(const std::uint8_t* rgba) {
+        std::uint32_t* out = m_row.data();
+        const std::int32_t width = m_image.width;
+        switch (m_color_system) {
+        case 0:
+            for (std::int32_t i = 0; i < width; ++i, rgba += 4)
+                out[i] = m_matcher ? m_matcher->nearest(over_white(rgba[0], rgba[3]), over_white(rgba[1], rgba[3]),
+                                                        over_white(rgba[2], rgba[3]))
+                                   : 0;
+            break;
+        case 2:
+            for (std::int32_t i = 0; i < width; ++i, rgba += 4)
+                out[i] = is_dark(over_white(rgba[0], rgba[3]), over_white(rgba[1], rgba[3]),
+                                 over_white(rgba[2], rgba[3])) == m_set_bit_is_dark
+                             ? 1
+                             : 0;
+            break;
+        default:
+            for (std::int32_t i = 0; i < width; ++i, rgba += 4)
+                out[i] = host_color(over_white(rgba[0], rgba[3]), over_white(rgba[1], rgba[3]),
+                                    over_white(rgba[2], rgba[3]));
+            break;
+        }
+    }
+
+    const Rgba_Image& m_image;
+    std::int32_t m_color_system;
+    bool m_set_bit_is_dark;
+    std::unique_ptr<Palette_Matcher> m_matcher;
+    std::vector<std::uint32_t> m_row;
+    std::int32_t m_current = -1;
+};
+
 }  // namespace
 
 void Image_Renderer::draw(const Drawing_Image& image, const Image_Placement& placement,
                           const HT_Rendition& rendition, const std::vector<Dot_Point>& clip) {
-    if (!image.image || image.image->width <= 0 || image.image->height <= 0 || placement.width <= 0 ||
-        placement.height <= 0)
+    if (!image.image)
         return;
+    bool completed = true;
     const std::int64_t right = std::int64_t{placement.left} + placement.width - 1;
     const std::int64_t top = std::int64_t{placement.bottom} + placement.height - 1;
     Visible visible{std::max(placement.left, 0), static_cast<std::int32_t>(std::min<std::int64_t>(right, m_device.window_width)),
                     std::max(placement.bottom, 0), static_cast<std::int32_t>(std::min<std::int64_t>(top, m_device.window_height))};
-    if (visible.left > visible.right || visible.bottom > visible.top)
-        return;
-    if (image.transfer == Image_Transfer::shared_image)
-        draw_shared(*image.image, placement, visible, rendition);
-    else
-        draw_rows(*image.image, placement, visible, rendition, clip);
-}
-
-// Every source pixel once in the device's form: a palette index, a host colour or a bit.
-std::vector<std::uint32_t> Image_Renderer::device_pixels(const Rgba_Image& image) const {
-    const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    std::vector<std::uint32_t> result(count);
-    std::unique_ptr<Palette_Matcher> matcher;
-    if (m_device.color_system == 0 && m_device.palette)
-        matcher = std::make_unique<Palette_Matcher>(*m_device.palette);
-    const bool set_bit_is_dark = m_device.bitonal_format.format != 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = &image.pixels[4 * i];
-        const std::uint8_t r = over_white(p[0], p[3]), g = over_white(p[1], p[3]), b = over_white(p[2], p[3]);
-        switch (m_device.color_system) {
-        case 0: result[i] = matcher ? matcher->nearest(r, g, b) : 0; break;
-        case 2: result[i] = is_dark(r, g, b) == set_bit_is_dark ? 1 : 0; break;
-        default: result[i] = host_color(r, g, b); break;
-        }
+    if (image.image->width > 0 && image.image->height > 0 && placement.width > 0 && placement.height > 0 &&
+        visible.left <= visible.right && visible.bottom <= visible.top) {
+        if (image.transfer == Image_Transfer::shared_image)
+            draw_shared(*image.image, placement, visible, rendition);
+        else
+            completed = draw_rows(*image.image, placement, visible, rendition, clip);
     }
-    return result;
+    // Damage in rows that were not drawn (outside the page, or past the last row) fails the
+    // drawing just as damage in drawn rows does.
+    if (completed && image.image->decoding)
+        image.image->decoding->wait_for_all_rows();
 }
 
 void Image_Renderer::send_rows(const HT_Rendition& rendition, std::int32_t left, std::int32_t right,
@@ -100,19 +148,16 @@ void Image_Renderer::send_rows(const HT_Rendition& rendition, std::int32_t left,
     }
 }
 
-void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& placement, const Visible& visible,
+bool Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& placement, const Visible& visible,
                                const HT_Rendition& rendition, const std::vector<Dot_Point>& clip) {
-    const std::vector<std::uint32_t> pixels = device_pixels(image);
+    Device_Rows device_rows(image, m_device);
     const std::int32_t columns = visible.right - visible.left + 1;
     std::vector<std::int32_t> source_column(static_cast<std::size_t>(columns));
     for (std::int32_t c = 0; c < columns; ++c)
         source_column[static_cast<std::size_t>(c)] =
             source_of(std::int64_t{visible.left} - placement.left + c, placement.width, image.width);
     const std::int64_t placement_top = std::int64_t{placement.bottom} + placement.height - 1;
-    auto source_row_start = [&](std::int32_t y) {
-        const std::int32_t row = source_of(placement_top - y, placement.height, image.height);
-        return pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
-    };
+    auto source_row_of = [&](std::int32_t y) { return source_of(placement_top - y, placement.height, image.height); };
     const std::int32_t color_system = m_device.color_system;
     // Device pixels `first` .. `first + count - 1` of the row that samples `source` into `out`.
     auto fill_row = [&](std::uint8_t* out, const std::uint32_t* source, std::int32_t first, std::int32_t count) {
@@ -142,32 +187,32 @@ void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& p
         std::vector<std::pair<std::int32_t, std::int32_t>> spans;
         for (std::int32_t y = visible.top; y >= visible.bottom; --y) {
             if (m_interrupted && m_interrupted())
-                return;
+                return false;
             clip_spans(clip, y, crossings, spans);
             for (auto [first, last] : spans) {
                 first = std::max(first, visible.left);
                 last = std::min(last, visible.right);
                 if (first > last)
                     continue;
-                fill_row(band_bytes, source_row_start(y), first, last - first + 1);
+                fill_row(band_bytes, device_rows.row(source_row_of(y)), first, last - first + 1);
                 send_rows(rendition, first, last, y, y, row_bytes_of(color_system, last - first + 1), band.data());
             }
         }
-        return;
+        return true;
     }
     // An enlarged image samples one source row for several device rows in a row: the row
     // sampled last, and where it is in the band, are kept from band to band.
-    const std::uint32_t* previous_source = nullptr;
+    std::int32_t previous_source = -1;
     const std::uint8_t* previous_row = nullptr;
     for (std::int32_t top = visible.top; top >= visible.bottom; top -= band_rows) {
         if (m_interrupted && m_interrupted())
-            return;
+            return false;
         const std::int32_t bottom = std::max(visible.bottom, top - band_rows + 1);
         for (std::int32_t y = top; y >= bottom; --y) {
             std::uint8_t* out = band_bytes + static_cast<std::size_t>(top - y) * static_cast<std::size_t>(row_bytes);
-            const std::uint32_t* source = source_row_start(y);
+            const std::int32_t source = source_row_of(y);
             if (source != previous_source)
-                fill_row(out, source, visible.left, columns);
+                fill_row(out, device_rows.row(source), visible.left, columns);
             else if (out != previous_row)
                 std::memcpy(out, previous_row, static_cast<std::size_t>(row_bytes));
             previous_source = source;
@@ -175,6 +220,7 @@ void Image_Renderer::draw_rows(const Rgba_Image& image, const Image_Placement& p
         }
         send_rows(rendition, visible.left, visible.right, top, bottom, row_bytes, band.data());
     }
+    return true;
 }
 
 void Image_Renderer::draw_shared(const Rgba_Image& image, const Image_Placement& placement, const Visible& visible,
@@ -189,12 +235,11 @@ void Image_Renderer::draw_shared(const Rgba_Image& image, const Image_Placement&
     const std::int64_t placement_top = std::int64_t{placement.bottom} + placement.height - 1;
     for (std::int32_t row = 0; row < height; ++row) {
         const std::int32_t sy = source_of(placement_top - (visible.top - row), placement.height, image.height);
+        const std::uint8_t* source_row = rgba_row(image, sy);
         for (std::int32_t c = 0; c < width; ++c) {
             const std::int32_t sx = source_of(std::int64_t{visible.left} - placement.left + c, placement.width,
                                               image.width);
-            const std::uint8_t* p =
-                &image.pixels[4 * (static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
-                                   static_cast<std::size_t>(sx))];
+            const std::uint8_t* p = source_row + 4 * static_cast<std::size_t>(sx);
             HT_RGBA& out = pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
                                   static_cast<std::size_t>(c)];
             if (p[3] == 0) {

@@ -52,7 +52,10 @@ public:
 
     // Draws the image over the placement. `clip` is the group's clip outline in dots (empty:
     // not clipped); row images are cut to it by the host, shared images by the device through
-    // the rendition's clip region. Throws Render_Error.
+    // the rendition's clip region. An image still being decoded is drawn as its rows come, and
+    // unless the drawing was interrupted its decoding has ended when this returns, whether or
+    // not any of it was visible. Throws Render_Error, and Png_Error (host/png_file.h) for an
+    // image whose rows cannot be decoded.
     void draw(const Drawing_Image& image, const Image_Placement& placement, const HT_Rendition& rendition,
               const std::vector<Dot_Point>& clip);
 
@@ -61,11 +64,11 @@ private:
         std::int32_t left, right, bottom, top;  // inclusive, inside the window
     };
 
-    void draw_rows(const Rgba_Image& image, const Image_Placement& placement, const Visible& visible,
+    // Answers false when interrupted.
+    bool draw_rows(const Rgba_Image& image, const Image_Placement& placement, const Visible& visible,
                    const HT_Rendition& rendition, const std::vector<Dot_Point>& clip);
     void draw_shared(const Rgba_Image& image, const Image_Placement& placement, const Visible& visible,
                      const HT_Rendition& rendition);
-    std::vector<std::uint32_t> device_pixels(const Rgba_Image& image) const;
     void send_rows(const HT_Rendition& rendition, std::int32_t left, std::int32_t right, std::int32_t top,
                    std::int32_t bottom, std::int32_t row_bytes, const std::uint32_t* rows);
 

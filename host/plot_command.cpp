@@ -87,7 +87,8 @@ Plot_Destination prepare_destination(const Plot_Config& config) {
 }
 
 // The host's part of one plot, from the device's creation to its deletion. Throws the
-// driver's and the host's errors, Setup_Error and Render_Error.
+// driver's and the host's errors, Setup_Error, Render_Error and Png_Error (an image that
+// cannot be decoded; the driver has then abandoned the page as for an interrupt).
 Plot_Run run_plot(Driver_Session& session, const Drawing& drawing, const Plot_Config& config,
                   const std::string& document_name) {
     HT_Smart_Pointer<HT_Plotter_Definition> definition = session.build_definition();
@@ -128,8 +129,18 @@ Plot_Run run_plot(Driver_Session& session, const Drawing& drawing, const Plot_Co
     }
     Drawing_Renderer renderer(*device, run.page, [progress] { return plot_interrupt::forward_to(progress); },
                               show_rendering);
-    renderer.render(drawing);
+    std::optional<Png_Error> image_failure;
+    try {
+        renderer.render(drawing);
+    } catch (const Png_Error& error) {
+        // The page is abandoned as an interrupted one is: the driver ends it without printing.
+        image_failure = error;
+        if (progress)
+            progress->request_abort();
+    }
     device->end_picture_all();
+    if (image_failure)
+        throw *image_failure;
     progress_line.reset();
     run.interrupted = plot_interrupt::requested();
     run.write_failed = progress && progress->write_failure_signalled();
@@ -152,7 +163,7 @@ std::optional<Plot_Config> load_config(const Plot_Options& options) {
 
 std::optional<Drawing> load_drawing(const std::string& path) {
     try {
-        return read_drawing(path);
+        return read_drawing(path, Image_Decoding::while_drawing);
     } catch (const Input_Error& error) {
         report(error.what());
         return std::nullopt;
@@ -196,7 +207,7 @@ int plot_command(const Plot_Options& options) {
     const std::optional<Plot_Config> config = load_config(options);
     if (!config)
         return PLOT_EXIT_BAD_INPUT;
-    const std::optional<Drawing> drawing = load_drawing(options.drawing);
+    std::optional<Drawing> drawing = load_drawing(options.drawing);
     if (!drawing)
         return PLOT_EXIT_BAD_INPUT;
     const std::string& output = plot_output_path(*config);
@@ -245,11 +256,17 @@ int plot_command(const Plot_Options& options) {
     } catch (const Render_Error& error) {
         report(error.what());
         status = PLOT_EXIT_BAD_INPUT;
+    } catch (const Png_Error& error) {
+        report(error.what());
+        status = PLOT_EXIT_BAD_INPUT;
+        output_touched = true;
     } catch (const std::exception& error) {
         report(error.what());
         status = PLOT_EXIT_FAILED;
         output_touched = true;
     }
+    // Images still being decoded (those the plot never reached) stop with the plot.
+    drawing.reset();
     win::set_window_observer({});
     win::forget_windows();
     plot_interrupt::uninstall();

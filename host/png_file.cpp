@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/input_file.h"
+#include "host/png_row_decoder.h"
 
 namespace {
 
@@ -25,79 +25,18 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
-// The decoding that may jump: set-up of the transformations and the row reads. Answers false
-// after a libpng error; its message is in `messages`.
-bool decode(png_structp png, png_infop info, std::FILE* file, Rgba_Image& image, std::vector<png_bytep>& rows,
-            bool& too_large) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_init_io(png, file);
-    png_set_user_limits(png, PNG_MAX_EDGE, PNG_MAX_EDGE);
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    if (static_cast<std::int64_t>(width) * height > PNG_MAX_PIXELS) {
-        too_large = true;
-        return false;
-    }
-    const int color_type = png_get_color_type(png, info);
-    if (png_get_bit_depth(png, info) == 16)
-        png_set_strip_16(png);
-    if (color_type == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(png);
-    if (color_type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
-        png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(png);
-    if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
-        png_error(png, "unexpected row layout");
-
-    image.width = static_cast<std::int32_t>(width);
-    image.height = static_cast<std::int32_t>(height);
-    image.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = image.pixels.data() + static_cast<std::size_t>(y) * width * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    return true;
-}
-
 }  // namespace
 
 Rgba_Image read_png(const std::string& path) {
-    std::uintmax_t size = 0;
-    std::string reason;
-    const Input_File file = open_input_file(path, size, reason);
-    if (!file)
-        throw Png_Error("cannot open the image " + path + ": " + reason);
-    png_byte signature[8] = {};
-    if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-        throw Png_Error("the image " + path + " is not a PNG file");
-
-    Png_Messages messages;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, on_png_error, on_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        throw Png_Error("out of memory reading the image " + path);
-    }
-    png_set_sig_bytes(png, 8);
+    const Png_Row_Decoder decoder(path);
+    decoder.wait_for_all_rows();
     Rgba_Image image;
-    std::vector<png_bytep> rows;
-    bool too_large = false;
-    const bool decoded = decode(png, info, file.get(), image, rows, too_large);
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (too_large)
-        throw Png_Error("the image " + path + " is too large (more than " + std::to_string(PNG_MAX_PIXELS) +
-                        " pixels)");
-    if (!decoded)
-        throw Png_Error("the image " + path + " is damaged: " + messages.text);
+    image.width = decoder.width();
+    image.height = decoder.height();
+    if (image.height > 0) {
+        const std::uint8_t* first = decoder.row(0);
+        image.pixels.assign(first, first + static_cast<std::size_t>(image.width) * image.height * 4);
+    }
     return image;
 }
 

@@ -20,7 +20,7 @@ public:
 inline constexpr std::int64_t PNG_MAX_PIXELS = std::int64_t{1} << 26;
 inline constexpr std::int32_t PNG_MAX_EDGE = 32768;
 
-// Reads a PNG of any colour type and bit depth into 8-bit R, G, B, A. Throws Png_Error.
+// Reads a PNG of any colour type and bit depth whole into 8-bit R, G, B, A. Throws Png_Error.
 Rgba_Image read_png(const std::string& path);
 
 // Writes an 8-bit RGB PNG one row at a time.

@@ -12,6 +12,7 @@
 #include "host/drawing_reader.h"
 #include "host/plot_config.h"
 #include "host/png_file.h"
+#include "host/png_row_decoder.h"
 #include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,25 @@ TEST(Drawing_Reader, ReadsImagesRelativeToTheDrawingAndRefusesDamagedOnes) {
     text["file"] = "text.png";
     EXPECT_NE(reading_error(drawing_with({cut}), folder.path.string()).find("cut.png is damaged"), std::string::npos);
     EXPECT_NE(reading_error(drawing_with({text}), folder.path.string()).find("is not a PNG file"), std::string::npos);
+
+    // Decoded while drawn: the same file decoded once, the same refusals when the drawing is read.
+    const Drawing later = read_drawing(drawing_with({image, image}), folder.path.string(), Image_Decoding::while_drawing);
+    const auto& later_first = std::get<Drawing_Image>(later.content.elements[0]);
+    ASSERT_TRUE(later_first.image && later_first.image->decoding);
+    EXPECT_EQ(later_first.image, std::get<Drawing_Image>(later.content.elements[1]).image);
+    EXPECT_EQ(later_first.image->width, 2);
+    EXPECT_EQ(later_first.image->height, 1);
+    const auto later_error = [&](const json& element) {
+        try {
+            read_drawing(drawing_with({element}), folder.path.string(), Image_Decoding::while_drawing);
+        } catch (const Input_Error& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_NE(later_error(cut).find("elements[0].file: the image "), std::string::npos) << later_error(cut);
+    EXPECT_NE(later_error(cut).find("cut.png is damaged"), std::string::npos);
+    EXPECT_NE(later_error(text).find("is not a PNG file"), std::string::npos);
 }
 
 // A number beyond a double is refused like any other bad value, with the file and the place.

@@ -3,8 +3,13 @@
 #include <cstring>
 #include <memory>
 
+#include "host/drawing_reader.h"
+#include "host/device_colors.h"
 #include "host/drawing_renderer.h"
+#include "host/png_file.h"
+#include "host/tests/png_bytes.h"
 #include "host/tests/recording_device.h"
+#include "tests/temporary_folder.h"
 
 namespace {
 
@@ -160,6 +165,97 @@ TEST(Image_Renderer, ASharedImageIsMadeAtDeviceResolutionAndPlacedByItsTopLeftPo
     const double placed[9] = {1, 0, 100, 0, 1, 100, 0, 0, 1};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(call.transform[i], placed[i]) << i;
+}
+
+// A drawing of one image file placed at (10, 10) mm, over `size_mm`, optionally in a group
+// clipped to the triangle below the image's diagonal.
+nlohmann::json image_file_drawing(const std::string& file, double width_mm, double height_mm, bool shared,
+                                  bool clipped, double x = 10) {
+    nlohmann::json image = {{"type", "image"},
+                            {"file", file},
+                            {"position", {x, 10}},
+                            {"size", {width_mm, height_mm}},
+                            {"transfer", shared ? "shared_image" : "rows"}};
+    if (clipped)
+        image = {{"type", "group"}, {"clip", {{x, 10}, {x + width_mm, 10}, {x, 10 + height_mm}}}, {"elements", {image}}};
+    return {{"format", "plothost-drawing"}, {"version", 1}, {"size", {100, 80}}, {"elements", {image}}};
+}
+
+// What the device was given, written out for comparison.
+std::string device_calls(const Recording_Device& device) {
+    std::string calls;
+    for (const auto& call : device.images)
+        calls += std::to_string(call.action) + " " + std::to_string(call.first.x) + "," + std::to_string(call.first.y) +
+                 " " + std::to_string(call.second.x) + "," + std::to_string(call.second.y) + " " +
+                 std::string(call.rows.begin(), call.rows.end()) + "\n";
+    for (const auto& call : device.shared_images) {
+        calls += "shared " + std::to_string(call.width) + "x" + std::to_string(call.height);
+        for (const HT_RGBA& p : call.pixels)
+            calls += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b), static_cast<char>(p.a)};
+        calls += "\n";
+    }
+    return calls;
+}
+
+// Rows decoded while the image is drawn give the device what the image decoded first gives
+// it, in every colour system and transfer, enlarged and reduced, clipped or not; and the
+// pixels are those of the file (pixel (x, y) of the pattern is (x, y, x + y)).
+TEST(Image_Renderer, AnImageDecodedWhileItIsDrawnGivesTheDeviceWhatTheWholeImageGives) {
+    Temporary_Folder folder("plothost-image");
+    folder.write("pattern.png", png_bytes::rgb_file(40, 30));
+    const std::string where = folder.path.string();
+    {
+        const Drawing drawing = read_drawing(image_file_drawing("pattern.png", 4, 3, false, false), where,
+                                             Image_Decoding::while_drawing);
+        auto device = render(1, drawing);
+        ASSERT_EQ(device->images.size(), 1u);
+        for (int r : {0, 1, 17, 29})
+            for (int c : {0, 1, 23, 39})
+                ASSERT_EQ(word_at(device->images[0], r, c), host_color(c, r, c + r)) << r << "," << c;
+    }
+    struct Case {
+        double width_mm, height_mm;
+        bool shared, clipped;
+    };
+    const Case cases[] = {{4, 3, false, false}, {37, 29, false, false}, {2.1, 1.3, false, false},
+                          {37, 29, false, true}, {37, 29, true, false}, {2.1, 1.3, true, false}};
+    for (std::int32_t color_system : {0, 1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(color_system) + ": " + std::to_string(c.width_mm) + (c.shared ? " shared" : "") +
+                         (c.clipped ? " clipped" : ""));
+            const nlohmann::json document = image_file_drawing("pattern.png", c.width_mm, c.height_mm, c.shared, c.clipped);
+            const std::string whole =
+                device_calls(*render(color_system, read_drawing(document, where, Image_Decoding::before_drawing)));
+            const std::string streamed =
+                device_calls(*render(color_system, read_drawing(document, where, Image_Decoding::while_drawing)));
+            EXPECT_FALSE(whole.empty());
+            EXPECT_TRUE(whole == streamed);
+        }
+    }
+}
+
+// Damage that only inflating finds stops the drawing with the image's error, also when none
+// of the image is visible, so that it never depends on where the image lies.
+TEST(Image_Renderer, AnImageThatCannotBeDecodedStopsTheDrawingWithItsError) {
+    Temporary_Folder folder("plothost-image");
+    const std::string path = folder.write("bad.png", png_bytes::rgb_file(40, 30, std::string(200, '\x7F'))).string();
+    struct Case {
+        const char* name;
+        double x;
+        bool shared;
+    };
+    for (const Case& c : {Case{"rows", 10, false}, Case{"shared", 10, true}, Case{"outside the window", 500, false}}) {
+        SCOPED_TRACE(c.name);
+        const Drawing drawing = read_drawing(image_file_drawing("bad.png", 4, 3, c.shared, false, c.x),
+                                             folder.path.string(), Image_Decoding::while_drawing);
+        try {
+            render(1, drawing);
+            ADD_FAILURE() << "drawn";
+        } catch (const Png_Error& error) {
+            EXPECT_NE(std::string(error.what()).find("the image " + path + " is damaged"), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "host/png_file.h"
 #include "host/pwg_reader.h"
+#include "host/tests/png_bytes.h"
 #include "host/tests/run_plothost.h"
 #include "host/tests/squares_drawing.h"
 #include "platform/win/windows.h"
@@ -353,6 +354,59 @@ TEST(Plot_Command, AFailedPlotLeavesTheEarlierFileIntact) {
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
         EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
         EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "out.prn"}), std::vector<std::string>{});
+    }
+}
+
+// A drawing's images are decoded while the page is drawn: their pixels reach the printer
+// data, and an image that turns out damaged only when its data is inflated (every chunk
+// sound) ends the plot as a drawing that cannot be used, naming the file; the page is
+// abandoned and an earlier file stays as it was.
+TEST(Plot_Command, ImagesDecodedWhileThePageIsDrawnReachThePrinterDataAndTheirDamageEndsThePlot) {
+    using namespace png_bytes;
+    std::string garbled = deflated(rgb_rows(40, 30));
+    for (std::size_t i = garbled.size() / 3; i < garbled.size() - 4; ++i)
+        garbled[i] = static_cast<char>(garbled[i] ^ 0x33);
+    struct Case {
+        const char* name;
+        std::string image;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sound", rgb_file(40, 30), 0, "printer data: out.prn"},
+        {"garbled data", rgb_file(40, 30, garbled), 3, "plothost: the image pattern.png is damaged: "},
+        {"rows missing", rgb_file(40, 30, deflated(rgb_rows(40, 15))), 3,
+         "plothost: the image pattern.png is damaged: "},
+    };
+    json drawing = squares_drawing();
+    drawing["elements"].push_back(
+        json{{"type", "image"}, {"file", "pattern.png"}, {"position", {10, 40}}, {"size", {40, 30}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plot_Folder folder;
+        folder.write("drawing.json", drawing.dump());
+        folder.write("plot.json", a4_config("RGB_Colors", 360).dump());
+        folder.write("pattern.png", c.image);
+        folder.write("out.prn", "earlier printer data");
+        const Run_Result result = folder.plothost("plot drawing.json plot.json");
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(other_files(folder.path, {"drawing.json", "plot.json", "pattern.png", "out.prn"}),
+                  std::vector<std::string>{});
+        if (c.status != 0) {
+            EXPECT_EQ(file_bytes(folder.path / "out.prn"), "earlier printer data");
+            continue;
+        }
+        // Pixel (x, y) of the pattern, a millimetre square, is (x, y, x + y).
+        const std::pair<int, int> pixels[] = {{0, 0}, {39, 0}, {7, 13}, {0, 29}, {39, 29}};
+        std::vector<std::pair<double, double>> points;
+        for (const auto& [x, y] : pixels)
+            points.emplace_back(10 + x + 0.5, 70 - y - 0.5);
+        const Decoded_Page decoded = decode(folder.path / "out.prn", 360, points);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto [x, y] = pixels[i];
+            EXPECT_EQ(decoded.samples[i], (Rgb{x, y, x + y})) << x << "," << y;
+        }
     }
 }
 
