@@ -72,7 +72,7 @@ TileStore::Verdict Image::judgeBandTile(const BandWriter::Band& band, std::size_
         for (std::int32_t k = 0; k < band.rows; ++k) {
             rows[k] = band.row(k) + offset;
         }
-        return m_tiles.judgeRows(rows, tileRowBytes, packed, indices);
+        return m_tiles.judgeRows(rows, static_cast<std::uint32_t>(m_rowShift), packed, indices);
     }
     for (std::int32_t k = 0; k < band.rows; ++k) {
         std::memcpy(gathered + static_cast<std::size_t>(k) * tileRowBytes, band.row(k) + offset, tileRowBytes);

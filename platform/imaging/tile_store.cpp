@@ -510,7 +510,11 @@ std::uint8_t** TileStore::blockFor(std::int32_t column, std::int32_t row)
 // The shared tile of a word, made on first use; null when there are too many or memory runs out.
 std::uint8_t* TileStore::sharedTile(std::uint32_t word)
 {
-    for (const SharedTile& shared : m_shared) {
+    // A photograph asks for thousands of colours once all shared tiles are taken: the words
+    // are found through a small hash table, not by a search through every shared tile.
+    std::size_t slot = (word * 0x9E3779B1u) >> (32 - kSharedSlotBits);
+    for (; m_sharedSlots[slot] != kNoSharedTile; slot = (slot + 1) & (kSharedSlots - 1)) {
+        const SharedTile& shared = m_shared[m_sharedSlots[slot]];
         if (shared.word == word) {
             return shared.tile.get();
         }
@@ -526,6 +530,7 @@ std::uint8_t* TileStore::sharedTile(std::uint32_t word)
         std::memcpy(tile.get() + offset, &word, sizeof word);
     }
     m_shared.push_back(SharedTile{word, std::move(tile)});  // capacity reserved in reset()
+    m_sharedSlots[slot] = static_cast<std::uint16_t>(m_shared.size() - 1);
     return m_shared.back().tile.get();
 }
 
@@ -545,16 +550,16 @@ TileStore::Verdict TileStore::judge(const std::uint8_t* tile, std::uint8_t* pack
     return verdictOf(valuesOf(tile, values, indices), values, indices, packed);
 }
 
-TileStore::Verdict TileStore::judgeRows(const std::uint8_t* const* rows, std::size_t rowBytes, std::uint8_t* packed,
+TileStore::Verdict TileStore::judgeRows(const std::uint8_t* const* rows, std::uint32_t rowShift, std::uint8_t* packed,
                                         std::uint8_t* indices) const
 {
     std::uint32_t values[kMaxPackedValues];
+    // Stretches and rows are powers of two: stretch s lies in row s >> shift.
+    const std::uint32_t shift = rowShift - std::countr_zero(kStretchBytes);
+    const std::size_t within = (std::size_t{1} << shift) - 1;
     const std::size_t count = valuesOfStretches(
-        [rows, rowBytes](std::size_t s) {
-            const std::size_t offset = s * kStretchBytes;
-            return rows[offset / rowBytes] + offset % rowBytes;
-        },
-        values, indices);
+        [rows, shift, within](std::size_t s) { return rows[s >> shift] + (s & within) * kStretchBytes; }, values,
+        indices);
     return verdictOf(count, values, indices, packed);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -118,9 +119,9 @@ public:
     // `indices` holds wordIndexBytes(), `packed` packedBytes() for the tile's packed form,
     // filled when the verdict is Packed.
     Verdict judge(const std::uint8_t* tile, std::uint8_t* packed, std::uint8_t* indices) const;
-    // The same for a tile whose rows of `rowBytes` (a multiple of 32) lie apart, at rows[k];
+    // The same for a tile whose rows of 2^rowShift bytes (32 or more) lie apart, at rows[k];
     // rows at the same address are alike without a look.
-    Verdict judgeRows(const std::uint8_t* const* rows, std::size_t rowBytes, std::uint8_t* packed,
+    Verdict judgeRows(const std::uint8_t* const* rows, std::uint32_t rowShift, std::uint8_t* packed,
                       std::uint8_t* indices) const;
     std::size_t wordIndexBytes() const { return m_tileBytes / sizeof(std::uint32_t) + 1; }
     std::size_t packedBytes() const { return m_forms[kForms - 1].bytes; }
@@ -158,6 +159,10 @@ private:
     static constexpr std::size_t kCompactionBatch = 4096;
     static constexpr std::size_t kRecentTiles = 2 * kCompactionBatch;
     static constexpr std::size_t kMaxSharedTiles = 256;
+    // The shared tiles by word: twice as many slots as tiles, each the tile's index.
+    static constexpr std::uint32_t kSharedSlotBits = 9;
+    static constexpr std::size_t kSharedSlots = std::size_t{1} << kSharedSlotBits;
+    static constexpr std::uint16_t kNoSharedTile = 0xFFFF;
     struct SharedTile {
         std::uint32_t word;
         std::unique_ptr<std::uint8_t[]> tile;
@@ -232,6 +237,12 @@ private:
     // Drops, shares or packs an own tile as its values allow; true when its memory was freed.
     bool examine(std::uint8_t* tile, std::int32_t column, std::int32_t row);
     std::uint8_t* sharedTile(std::uint32_t word);
+    static constexpr std::array<std::uint16_t, kSharedSlots> filledSharedSlots()
+    {
+        std::array<std::uint16_t, kSharedSlots> slots{};
+        slots.fill(kNoSharedTile);
+        return slots;
+    }
 
     std::size_t blockIndexOf(std::int32_t column, std::int32_t row) const
     {
@@ -269,6 +280,7 @@ private:
     // Packed tiles of up to 4 values (2-bit indices), of up to 8 (3-bit) and of up to 16 (4-bit).
     PackedForm m_forms[kForms];
     std::vector<SharedTile> m_shared;
+    std::array<std::uint16_t, kSharedSlots> m_sharedSlots = filledSharedSlots();
     std::unique_ptr<std::uint8_t**[], FreeMemory> m_blocks;
     std::unique_ptr<std::int32_t[], FreeMemory> m_rowTileCounts;
     ChunkSupply m_supply;

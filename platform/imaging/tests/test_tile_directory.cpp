@@ -111,7 +111,7 @@ TEST(TileDirectory, TilesOfOneValueAreSharedOrDroppedAndStillReadAsWritten)
 // are packed, at an eighth of a tile each, instead of keeping a whole tile.
 TEST(TileDirectory, SingleValuesBeyondTheSharedTilesArePacked)
 {
-    Page page(8 * 300, 16);  // tile rows of 300 tiles
+    Page page(8 * 300, 24);  // tile rows of 300 tiles
     ASSERT_TRUE(page.access);
     const auto writeRows = [&](std::int32_t top, auto valueAt) {
         std::vector<std::uint32_t> row(static_cast<std::size_t>(page.width));
@@ -136,6 +136,9 @@ TEST(TileDirectory, SingleValuesBeyondTheSharedTilesArePacked)
     // 4 values and 64 2-bit indices.
     EXPECT_EQ(page.image->tileMemoryBytes(), 20u * 256u + 256u * 256u + (280u + 44u) * (16u + 16u));
     page.expectAsWritten();
+    // The same 300 values again: the first 256 find their shared tiles, the rest are packed.
+    writeRows(16, [](std::int32_t x, std::int32_t) { return 0x00010000u + static_cast<std::uint32_t>(x / 8); });
+    EXPECT_EQ(page.image->tileMemoryBytes(), 20u * 256u + 256u * 256u + (280u + 88u) * (16u + 16u));
     page.put(8 * 299 + 3, 2, 0x00ABCDEFu);  // into the last one, packed
     page.expectAsWritten();
 }
