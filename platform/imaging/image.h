@@ -116,6 +116,10 @@ private:
     // Judges the tiles a full band makes from its tile column judgedFrom on (on the caller's
     // thread, reading nothing the band writer's thread writes); `scratch` as above.
     void judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const;
+    // The bytes of a pixel of an image that takes bands (8 or 32 bits).
+    std::size_t bandPixelBytes() const;
+    // Copies `bytes` from `offset` of each of a band's rows into the tile rows from `to` on.
+    void copyBandRows(const BandWriter::Band& band, std::size_t offset, std::size_t bytes, std::uint8_t* to) const;
     // Judges the whole tile a band makes at `offset` bytes into its rows.
     TileStore::Verdict judgeBandTile(const BandWriter::Band& band, std::size_t offset, std::uint8_t* gathered,
                                      std::uint8_t* packed, std::uint8_t* indices) const;

@@ -30,7 +30,7 @@ bool Image::takeIntoBand(ImageContext* writer, std::int32_t row, std::int64_t fi
             return false;
         }
     }
-    const std::size_t pixelBytes = type == PixelType::Bits32 ? 4 : 1;
+    const std::size_t pixelBytes = bandPixelBytes();
     const bool firstOfTileRow = (row & (edge - 1)) == 0 && std::int64_t{row} + edge <= m_size.height;
     return m_bands->take(writer, row, first, end, data, static_cast<std::size_t>(end - first) * pixelBytes,
                          firstOfTileRow);
@@ -43,9 +43,21 @@ void Image::catchUp() const
     }
 }
 
+std::size_t Image::bandPixelBytes() const
+{
+    return pixelType() == PixelType::Bits32 ? 4 : 1;
+}
+
+void Image::copyBandRows(const BandWriter::Band& band, std::size_t offset, std::size_t bytes, std::uint8_t* to) const
+{
+    for (std::int32_t k = 0; k < band.rows; ++k) {
+        std::memcpy(to + (static_cast<std::size_t>(k) << m_rowShift), band.row(k) + offset, bytes);
+    }
+}
+
 void Image::judgeBand(BandWriter::Band& band, std::uint8_t* scratch) const
 {
-    const std::size_t pixelBytes = pixelType() == PixelType::Bits32 ? 4 : 1;
+    const std::size_t pixelBytes = bandPixelBytes();
     const std::int32_t firstColumn = static_cast<std::int32_t>(band.first >> m_edgeShift);
     const std::int32_t columns = static_cast<std::int32_t>(((band.end - 1) >> m_edgeShift) - firstColumn + 1);
     std::uint8_t* gathered = scratch;
@@ -74,15 +86,13 @@ TileStore::Verdict Image::judgeBandTile(const BandWriter::Band& band, std::size_
         }
         return m_tiles.judgeRows(rows, static_cast<std::uint32_t>(m_rowShift), packed, indices);
     }
-    for (std::int32_t k = 0; k < band.rows; ++k) {
-        std::memcpy(gathered + static_cast<std::size_t>(k) * tileRowBytes, band.row(k) + offset, tileRowBytes);
-    }
+    copyBandRows(band, offset, tileRowBytes, gathered);
     return m_tiles.judge(gathered, packed, indices);
 }
 
 void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
 {
-    const std::size_t pixelBytes = pixelType() == PixelType::Bits32 ? 4 : 1;
+    const std::size_t pixelBytes = bandPixelBytes();
     const std::int32_t tileRow = band.firstRow >> m_edgeShift;
     const std::int64_t edge = tileEdge();
     const std::int32_t firstColumn = static_cast<std::int32_t>(band.first >> m_edgeShift);
@@ -96,11 +106,6 @@ void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
         const auto bytes = static_cast<std::size_t>(segmentEnd - x) * pixelBytes;
         const auto offset = static_cast<std::size_t>(x - band.first) * pixelBytes;
         x = segmentEnd;
-        const auto gather = [&] {
-            for (std::int32_t k = 0; k < band.rows; ++k) {
-                std::memcpy(gathered + (static_cast<std::size_t>(k) << m_rowShift), band.row(k) + offset, bytes);
-            }
-        };
         if (bytes == static_cast<std::size_t>(1) << m_rowShift && !m_tiles.hasTile(column, tileRow)) {
             // The band makes the whole tile: it is checked in the cache (or was, by the
             // caller), and takes memory of its own only when it cannot be packed.
@@ -111,7 +116,7 @@ void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
                 judged ? band.verdicts[i] : judgeBandTile(band, offset, gathered, packed, indices);
             TileStore::Placed placed = m_tiles.place(column, tileRow, verdict, packedTile, nullptr);
             if (placed == TileStore::Placed::NeedsTile) {
-                gather();
+                copyBandRows(band, offset, bytes, gathered);
                 placed = m_tiles.place(column, tileRow, verdict, packedTile, gathered);
             }
             if (placed == TileStore::Placed::OutOfMemory) {
@@ -125,9 +130,7 @@ void Image::writeBand(const BandWriter::Band& band, std::uint8_t* scratch)
         }
         if (tile != nullptr) {
             std::uint8_t* to = tile + (tileStart < band.first ? static_cast<std::size_t>(band.first - tileStart) * pixelBytes : 0);
-            for (std::int32_t k = 0; k < band.rows; ++k) {
-                std::memcpy(to + (static_cast<std::size_t>(k) << m_rowShift), band.row(k) + offset, bytes);
-            }
+            copyBandRows(band, offset, bytes, to);
             // Every row of the tile was just written: it is finished.
             m_tiles.settle(column, tileRow);
         }
