@@ -80,26 +80,14 @@ public:
 private:
     void convert(const std::uint8_t* rgba) {
         std::uint32_t* out = m_row.data();
-        const std::int32_t width = m_image.width;
-        switch (m_color_system) {
-        case 0:
-            for (std::int32_t i = 0; i < width; ++i, rgba += 4)
-                out[i] = m_matcher ? m_matcher->nearest(over_white(rgba[0], rgba[3]), over_white(rgba[1], rgba[3]),
-                                                        over_white(rgba[2], rgba[3]))
-                                   : 0;
-            break;
-        case 2:
-            for (std::int32_t i = 0; i < width; ++i, rgba += 4)
-                out[i] = is_dark(over_white(rgba[0], rgba[3]), over_white(rgba[1], rgba[3]),
-                                 over_white(rgba[2], rgba[3])) == m_set_bit_is_dark
-                             ? 1
-                             : 0;
-            break;
-        default:
-            for (std::int32_t i = 0; i < width; ++i, rgba += 4)
-                out[i] = host_color(over_white(rgba[0], rgba[3]), over_white(rgba[1], rgba[3]),
-                                    over_white(rgba[2], rgba[3]));
-            break;
+        for (std::int32_t i = 0; i < m_image.width; ++i, rgba += 4) {
+            const std::uint8_t r = over_white(rgba[0], rgba[3]), g = over_white(rgba[1], rgba[3]),
+                               b = over_white(rgba[2], rgba[3]);
+            switch (m_color_system) {
+            case 0: out[i] = m_matcher ? m_matcher->nearest(r, g, b) : 0; break;
+            case 2: out[i] = is_dark(r, g, b) == m_set_bit_is_dark ? 1 : 0; break;
+            default: out[i] = host_color(r, g, b); break;
+            }
         }
     }
 
