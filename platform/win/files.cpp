@@ -65,7 +65,9 @@ DWORD error_from_errno(int error) {
     case EEXIST: return ERROR_FILE_EXISTS;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case ENOSPC:
+    case EFBIG:
     case EIO: return ERROR_WRITE_FAULT;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
     default: return ERROR_INVALID_PARAMETER;
     }
 }
@@ -84,6 +86,18 @@ int open_flags(DWORD access, DWORD disposition) {
     }
 }
 
+// Opens without waiting: the system's open never waits for the other end of a pipe, while a
+// POSIX open of a FIFO waits for a writer (or a reader) that may never come. Once open, the
+// descriptor blocks again, as a handle opened without overlapping does.
+int open_without_waiting(const std::string& path, int flags, mode_t mode) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool is_pipe_or_socket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
@@ -92,9 +106,9 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    const int fd = ::open(win::to_utf8(path).c_str(), flags, 0644);
+    const int fd = open_without_waiting(win::to_utf8(path), flags, 0644);
     if (fd < 0) {
-        SetLastError(error_from_errno(errno));
+        SetLastError(errno == ENXIO ? ERROR_PIPE_NOT_CONNECTED : error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
     struct stat info{};
@@ -174,6 +188,34 @@ DWORD GetFileSize(HANDLE handle, LPDWORD size_high) {
         *size_high = static_cast<DWORD>(size >> 32);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+DWORD GetFileType(HANDLE handle) {
+    const int fd = files().find(handle);
+    struct stat info{};
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FILE_TYPE_UNKNOWN;
+    }
+    SetLastError(ERROR_SUCCESS);
+    if (S_ISREG(info.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return FILE_TYPE_CHAR;
+    return is_pipe_or_socket(info) ? FILE_TYPE_PIPE : FILE_TYPE_UNKNOWN;
+}
+
+BOOL FlushFileBuffers(HANDLE handle) {
+    const int fd = files().find(handle);
+    if (fd < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {  // a device that keeps nothing has nothing to flush
+        SetLastError(error_from_errno(errno));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distance_high, DWORD method) {
@@ -295,15 +337,17 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 }  // namespace
 
 // A copy onto its own source (through another spelling of the path or a link) is refused
-// before the target is emptied, as the system refuses it: the file stays as it was.
+// before the target is emptied, as the system refuses it: the file stays as it was. Pipes
+// and sockets are no files to copy from or into; opening them never waits for their peer.
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists) {
     if (!from || !to || !*from || !*to) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const int source = ::open(win::to_utf8(from).c_str(), O_RDONLY | O_CLOEXEC);
+    const int source = open_without_waiting(win::to_utf8(from), O_RDONLY | O_CLOEXEC, 0);
     struct stat source_info{};
-    if (source < 0 || fstat(source, &source_info) != 0 || S_ISDIR(source_info.st_mode)) {
+    if (source < 0 || fstat(source, &source_info) != 0 || S_ISDIR(source_info.st_mode) ||
+        is_pipe_or_socket(source_info)) {
         const DWORD error = source < 0 ? error_from_errno(errno) : ERROR_ACCESS_DENIED;
         if (source >= 0)
             ::close(source);
@@ -312,11 +356,12 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists) {
     }
     // Opened without emptying it, so that a target that is the source itself is still whole
     // when it is recognised.
-    const int target = ::open(win::to_utf8(to).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0), 0644);
+    const int target =
+        open_without_waiting(win::to_utf8(to), O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0), 0644);
     if (target < 0)
-        return end_copy(source, -1, false, error_from_errno(errno));
+        return end_copy(source, -1, false, errno == ENXIO ? ERROR_PIPE_NOT_CONNECTED : error_from_errno(errno));
     struct stat target_info{};
-    if (fstat(target, &target_info) != 0 || S_ISDIR(target_info.st_mode))
+    if (fstat(target, &target_info) != 0 || S_ISDIR(target_info.st_mode) || is_pipe_or_socket(target_info))
         return end_copy(source, target, false, ERROR_ACCESS_DENIED);
     if (same_file(source_info, target_info))
         return end_copy(source, target, false, ERROR_SHARING_VIOLATION);
@@ -348,5 +393,62 @@ BOOL DeleteFileW(LPCWSTR path) {
         SetLastError(path ? error_from_errno(errno) : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    return TRUE;
+}
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Renames without replacing: refused when the target exists. A file system that cannot
+// rename that way is asked whether the target exists first.
+int rename_no_replace(const std::string& from, const std::string& to) {
+    const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result == 0 || errno != EINVAL)
+        return result;
+    if (exists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+// Makes a rename in the folder of `path` last: the folder's entries are flushed.
+bool flush_folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return flushed;
+}
+
+}  // namespace
+
+// Renames a file in one step: whoever opens the target sees the old file or the new one,
+// never a part. A link at the target is replaced, not followed; a folder is never replaced;
+// the two paths must lie on one file system, as without MOVEFILE_COPY_ALLOWED.
+BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (!from || !to || !*from || !*to) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string source = win::to_utf8(from), target = win::to_utf8(to);
+    const int result = (flags & MOVEFILE_REPLACE_EXISTING) ? ::rename(source.c_str(), target.c_str())
+                                                           : rename_no_replace(source, target);
+    if (result != 0) {
+        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_from_errno(errno));
+        return FALSE;
+    }
+    if ((flags & MOVEFILE_WRITE_THROUGH) && !flush_folder_of(target)) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

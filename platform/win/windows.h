@@ -69,6 +69,12 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
 constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x1;
 constexpr DWORD LOCKFILE_EXCLUSIVE_LOCK = 0x2;
 
@@ -89,6 +95,7 @@ constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_NOT_SAME_DEVICE = 17;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_READ_FAULT = 30;
 constexpr DWORD ERROR_SHARING_VIOLATION = 32;
@@ -99,7 +106,9 @@ constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 constexpr DWORD ERROR_NOT_LOCKED = 158;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
+constexpr DWORD ERROR_PIPE_NOT_CONNECTED = 233;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
@@ -214,6 +223,9 @@ WIN_API HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, void* securi
 WIN_API BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read, void* overlapped);
 WIN_API BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written, void* overlapped);
 WIN_API DWORD GetFileSize(HANDLE file, LPDWORD size_high);
+// FILE_TYPE_DISK for a file, FILE_TYPE_CHAR for a device, FILE_TYPE_PIPE for a pipe or socket.
+WIN_API DWORD GetFileType(HANDLE file);
+WIN_API BOOL FlushFileBuffers(HANDLE file);
 WIN_API DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distance_high, DWORD method);
 WIN_API BOOL SetEndOfFile(HANDLE file);
 WIN_API BOOL LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD length_low, DWORD length_high,
@@ -222,7 +234,13 @@ WIN_API BOOL UnlockFileEx(HANDLE file, DWORD reserved, DWORD length_low, DWORD l
 WIN_API BOOL CloseHandle(HANDLE handle);
 WIN_API BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists);
 WIN_API BOOL DeleteFileW(LPCWSTR path);
+WIN_API BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
+// The folder TMPDIR names, as a full path; without TMPDIR the user's own private folder
+// (see win::set_shared_temp_folder). The answer ends with a separator; 0 when there is none.
 WIN_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
+
+// The running process.
+WIN_API DWORD GetCurrentProcessId();
 
 // The calling thread waits for the given milliseconds.
 WIN_API void Sleep(DWORD milliseconds);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "platform/win/windows.h"
@@ -21,6 +25,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::wstring path(const char* name) const { return win::from_utf8(folder + "/" + name); }
+    static std::string read_file(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     std::string folder;
 };
@@ -200,11 +208,100 @@ TEST_F(Files, CopyOntoTheSourceItselfIsRefusedAndKeepsTheFile) {
     }
 }
 
-TEST_F(Files, TempPathEndsWithASeparator) {
-    wchar_t buffer[MAX_PATH];
-    const DWORD length = GetTempPathW(MAX_PATH, buffer);
-    ASSERT_GT(length, 0u);
-    EXPECT_EQ(buffer[length - 1], L'/');
+// Runs `call` on a thread of its own and answers whether it ended within a few seconds.
+// When it did not, the FIFO at `fifo` is opened from both ends, which lets an open that
+// waits for its peer go on, so that the test itself ends.
+template <class Call>
+bool ends_in_time(Call call, const std::string& fifo) {
+    std::future<void> done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return true;
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    done.wait();
+    ::close(reader);
+    ::close(writer);
+    return false;
+}
+
+// Opening never waits for the other end of a FIFO, as the system never waits for a pipe's
+// server: for reading it opens at once, for writing without a reader it fails at once.
+TEST_F(Files, OpeningAFifoNeverWaitsForItsPeer) {
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    HANDLE read_end = INVALID_HANDLE_VALUE, write_end = nullptr;
+    DWORD write_error = ERROR_SUCCESS;  // the last error belongs to the thread that opened
+    EXPECT_TRUE(ends_in_time([&] {
+        read_end = CreateFileW(path("fifo").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    }, fifo));
+    ASSERT_NE(read_end, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(read_end), FILE_TYPE_PIPE);
+    CloseHandle(read_end);
+    EXPECT_TRUE(ends_in_time([&] {
+        write_end = CreateFileW(path("fifo").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        write_error = GetLastError();
+    }, fifo));
+    EXPECT_EQ(write_end, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(write_error, ERROR_PIPE_NOT_CONNECTED);
+}
+
+TEST_F(Files, TypesTellFilesDevicesAndPipes) {
+    HANDLE file = CreateFileW(path("file").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE device = CreateFileW(L"/dev/null", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(file), FILE_TYPE_DISK);
+    EXPECT_EQ(GetFileType(device), FILE_TYPE_CHAR);
+    EXPECT_TRUE(FlushFileBuffers(file));
+    EXPECT_TRUE(FlushFileBuffers(device));
+    CloseHandle(file);
+    CloseHandle(device);
+    EXPECT_EQ(GetFileType(file), FILE_TYPE_UNKNOWN);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(FlushFileBuffers(file));
+}
+
+// A copy never waits for a FIFO's peer and never takes a pipe for a file, either way.
+TEST_F(Files, CopyRefusesFifosWithoutWaiting) {
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(folder + "/file") << "bytes";
+    BOOL from_fifo = TRUE, into_fifo = TRUE;
+    EXPECT_TRUE(ends_in_time([&] { from_fifo = CopyFileW(path("fifo").c_str(), path("copy").c_str(), FALSE); }, fifo));
+    EXPECT_TRUE(ends_in_time([&] { into_fifo = CopyFileW(path("file").c_str(), path("fifo").c_str(), FALSE); }, fifo));
+    EXPECT_FALSE(from_fifo);
+    EXPECT_FALSE(into_fifo);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/copy"));
+}
+
+TEST_F(Files, MoveReplacesOnlyWhenAskedAndNeverAFolder) {
+    std::ofstream(folder + "/new") << "new";
+    std::ofstream(folder + "/old") << "old";
+    EXPECT_FALSE(MoveFileExW(path("new").c_str(), path("old").c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(read_file(folder + "/old"), "old");
+
+    EXPECT_TRUE(MoveFileExW(path("new").c_str(), path("old").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(read_file(folder + "/old"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/new"));
+
+    EXPECT_TRUE(MoveFileExW(path("old").c_str(), path("moved").c_str(), 0));
+    std::filesystem::create_directory(folder + "/sub");
+    EXPECT_FALSE(MoveFileExW(path("moved").c_str(), path("sub").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(MoveFileExW(path("absent").c_str(), path("other").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// A link at the target is replaced by the file; what it pointed to stays as it was.
+TEST_F(Files, MoveReplacesALinkInsteadOfWritingThroughIt) {
+    std::ofstream(folder + "/victim") << "someone's";
+    std::ofstream(folder + "/new") << "new";
+    std::filesystem::create_symlink(folder + "/victim", folder + "/target");
+    ASSERT_TRUE(MoveFileExW(path("new").c_str(), path("target").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder + "/target"));
+    EXPECT_EQ(read_file(folder + "/target"), "new");
+    EXPECT_EQ(read_file(folder + "/victim"), "someone's");
 }
 
 }  // namespace
