@@ -1,5 +1,10 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -104,11 +109,55 @@ errno_t _wmakepath_s(LPWSTR path, std::size_t size, LPCWSTR drive, LPCWSTR dir, 
     return 0;
 }
 
+namespace {
+
+std::string& shared_temp_folder() {
+    static std::string folder = "/tmp";
+    return folder;
+}
+
+// The user's own temp folder inside the shared one, made private to the user on first use.
+// Nothing when its place is taken by anything but a private folder of this user: a link
+// planted there, a file, another user's folder, or one that others may enter.
+std::optional<std::string> private_temp_folder() {
+    const uid_t user = ::geteuid();
+    const std::string folder = shared_temp_folder() + "/win-temp-" + std::to_string(user);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::nullopt;
+    struct stat info{};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user ||
+        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return std::nullopt;
+    return folder;
+}
+
+// A full path as the system answers it: a relative folder is taken from the current one.
+std::optional<std::string> full_path(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (error)
+        return std::nullopt;
+    std::string full = absolute.lexically_normal().string();
+    if (full.back() != '/')
+        full += '/';
+    return full;
+}
+
+}  // namespace
+
+void win::set_shared_temp_folder(const std::string& folder) { shared_temp_folder() = folder; }
+
+// TMPDIR when it is set; else the user's own folder, never one that other users share, so
+// that nobody else can plant a file or a link where the user's programs keep theirs.
 DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
     const char* tmp = std::getenv("TMPDIR");
-    std::wstring folder = win::from_utf8(tmp && *tmp ? tmp : "/tmp");
-    if (folder.back() != L'/')
-        folder += L'/';
+    const std::optional<std::string> chosen = tmp && *tmp ? std::optional<std::string>(tmp) : private_temp_folder();
+    const std::optional<std::string> full = chosen ? full_path(*chosen) : std::nullopt;
+    if (!full) {
+        SetLastError(chosen ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    const std::wstring folder = win::from_utf8(*full);
     if (!buffer || folder.size() + 1 > size)
         return static_cast<DWORD>(folder.size() + 1);
     std::wmemcpy(buffer, folder.data(), folder.size());

@@ -296,4 +296,8 @@ WIN_API std::wstring from_utf8(const std::string& text);
 // may stand in for another installation.
 WIN_API void set_program_path(const std::wstring& path);
 
+// The folder that every user shares (/tmp), in which GetTempPathW makes the user's own temp
+// folder when TMPDIR is not set; a test may stand in another.
+WIN_API void set_shared_temp_folder(const std::string& folder);
+
 }  // namespace win

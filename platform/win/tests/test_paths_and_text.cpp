@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <functional>
 #include <string>
+#include <utility>
+
+#include "tests/temporary_folder.h"
 
 #include "platform/win/windows.h"
 
@@ -110,6 +121,98 @@ TEST(SystemVersion, AnswersThePlatformIdOfTheNtFamily) {
     OSVERSIONINFOW too_small{};
     too_small.dwOSVersionInfoSize = 4;
     EXPECT_FALSE(GetVersionExW(&too_small));
+}
+
+// GetTempPathW with TMPDIR and the shared folder of the test's own, put back afterwards.
+class TempPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tmpdir = std::getenv("TMPDIR"))
+            m_saved_tmpdir = tmpdir;
+        m_saved_folder = std::filesystem::current_path();
+        ASSERT_FALSE(m_shared.path.empty());
+        win::set_shared_temp_folder(m_shared.path.string());
+        std::filesystem::current_path(m_shared.path);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_saved_folder);
+        win::set_shared_temp_folder("/tmp");
+        if (m_saved_tmpdir)
+            setenv("TMPDIR", m_saved_tmpdir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+    // The answer, or nothing when there is none.
+    static std::optional<std::string> temp_path() {
+        wchar_t buffer[1024];
+        const DWORD length = GetTempPathW(1024, buffer);
+        if (length == 0)
+            return std::nullopt;
+        return win::to_utf8(std::wstring(buffer, length));
+    }
+    std::string own_folder() const { return m_shared.path.string() + "/win-temp-" + std::to_string(geteuid()); }
+
+    Temporary_Folder m_shared{"win-shared-temp"};
+
+private:
+    std::optional<std::string> m_saved_tmpdir;
+    std::filesystem::path m_saved_folder;
+};
+
+// TMPDIR is answered as a full path ending with a separator; a relative one is taken from
+// the current folder.
+TEST_F(TempPath, TmpdirIsAnsweredAsAFullPath) {
+    const std::string here = m_shared.path.string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"/var/tmp", "/var/tmp/"},
+        {"/var/tmp/", "/var/tmp/"},
+        {"rel", here + "/rel/"},
+        {"./a/../b/", here + "/b/"},
+    };
+    for (const auto& [tmpdir, expected] : cases) {
+        SCOPED_TRACE(tmpdir);
+        setenv("TMPDIR", tmpdir, 1);
+        EXPECT_EQ(temp_path(), expected);
+    }
+    setenv("TMPDIR", "/var/tmp", 1);
+    wchar_t small[4];
+    EXPECT_EQ(GetTempPathW(4, small), 10u);  // "/var/tmp/" wants 10 characters
+}
+
+// Without TMPDIR: the user's own folder, made private on first use, never the shared one.
+TEST_F(TempPath, WithoutTmpdirTheUsersOwnPrivateFolder) {
+    unsetenv("TMPDIR");
+    EXPECT_EQ(temp_path(), own_folder() + "/");
+    struct stat info{};
+    ASSERT_EQ(::lstat(own_folder().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, geteuid());
+    EXPECT_EQ(temp_path(), own_folder() + "/");  // found again
+}
+
+// Where the user's folder should be, anything but a private folder of the user's is refused:
+// a link planted by someone else, a file, a folder that others may enter.
+TEST_F(TempPath, ThePlaceTakenByAnythingElseIsRefused) {
+    unsetenv("TMPDIR");
+    const std::filesystem::path elsewhere = m_shared.path / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_all);
+    const std::function<void()> plants[] = {
+        [&] { std::filesystem::create_directory_symlink(elsewhere, own_folder()); },
+        [&] { std::ofstream(own_folder()) << "a file"; },
+        [&] { ::mkdir(own_folder().c_str(), 0755); },
+        [&] { ::mkdir(own_folder().c_str(), 0700); ::chmod(own_folder().c_str(), 0777); },
+    };
+    for (std::size_t i = 0; i < std::size(plants); ++i) {
+        SCOPED_TRACE(i);
+        std::filesystem::remove(own_folder());
+        plants[i]();
+        EXPECT_EQ(temp_path(), std::nullopt);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 }  // namespace
