@@ -87,9 +87,14 @@ void CDlgCustomSettings::WriteCurrentItems()
 void CDlgCustomSettings::WriteOtherResolutionItems(const HT_Custom_Configurations* items)
 {
     const bool other_is_360 = !AtResolution360();
-    LoadSectionValues(m_nPaperType, other_is_360 ? 360.0f : 720.0f, m_nCartridgeOption, &m_nGamma, &m_nBidirectional,
-                      &CurrentPaperConfig.inkdensity, &CurrentPaperConfig.delaytime, &CurrentPaperConfig.feedoffset,
-                      &CurrentPaperConfig.vacuum, &CurrentPaperConfig.adjustmode, &CurrentPaperConfig.paperthick);
+    // A paper type or cartridge option that selects no section (one the configuration held
+    // from elsewhere) has no values of the other resolution: the values shown would land in
+    // its items, so they keep what they hold.
+    const bool loaded =
+        LoadSectionValues(m_nPaperType, other_is_360 ? 360.0f : 720.0f, m_nCartridgeOption, &m_nGamma,
+                          &m_nBidirectional, &CurrentPaperConfig.inkdensity, &CurrentPaperConfig.delaytime,
+                          &CurrentPaperConfig.feedoffset, &CurrentPaperConfig.vacuum, &CurrentPaperConfig.adjustmode,
+                          &CurrentPaperConfig.paperthick) != 0;
     auto rebind = [&](HT_Smart_Pointer<HT_Custom_Config_Item>& item, const RASTER_Advanced_Keys& keys) {
         item.release();
         if (items != nullptr)
@@ -103,6 +108,8 @@ void CDlgCustomSettings::WriteOtherResolutionItems(const HT_Custom_Configuration
     rebind(m_itemPathDelayTime, RASTER_KEYS_DRYING_DELAY);
     rebind(m_itemPaperThick, RASTER_KEYS_PAPER_THICKNESS);
     rebind(m_itemVacuumIndex, RASTER_KEYS_SUCTION);
+    if (!loaded)
+        return;
     write_long(m_itemGammaMode, m_nGamma);
     write_long(m_itemBothSideProcess, m_nBidirectional);
     WritePaperConfigItems();

@@ -122,13 +122,10 @@ bool read_working_file()
 
 void CDlgCustomSettings::WriteWorkingFile()
 {
-    if (DefinitionFilePath[0] == L'\0')
-        return;
-    const HANDLE file = FileCreateWrite(DefinitionFilePath);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    FileWriteAll(file, DefinitionText, static_cast<DWORD>(std::strlen(DefinitionText)));
-    FileClose(file);
+    // Replaced whole: another program opening the dialog meanwhile reads the earlier text or
+    // this one, and a write that fails (a full disk) leaves the earlier file as it was.
+    if (DefinitionFilePath[0] != L'\0')
+        FileReplaceAll(DefinitionFilePath, DefinitionText, static_cast<DWORD>(std::strlen(DefinitionText)));
 }
 
 BOOL CDlgCustomSettings::OnInitDialog()

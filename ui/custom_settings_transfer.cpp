@@ -8,6 +8,7 @@
 
 #include "platform/mfc/afxdlgs.h"
 #include "ui/custom_settings_state.h"
+#include "ui/definition_files.h"
 #include "ui/definition_transfer.h"
 #include "ui/definition_validation.h"
 
@@ -57,8 +58,9 @@ void CDlgCustomSettings::OnBnClickedExport()
         ShowTransferError(ExportFolderRefusedText);
         return;
     }
+    // A copy exported earlier is replaced whole: a failed copy leaves it as it was.
     *target += DefinitionFileName;
-    CopyFileW(DefinitionFilePath, target->c_str(), FALSE);
+    FileReplaceWithCopy(DefinitionFilePath, target->c_str());
 }
 
 void CDlgCustomSettings::OnBnClickedImport()
@@ -100,9 +102,9 @@ void CDlgCustomSettings::OnBnClickedImport()
         return;
     }
 
-    // The copy's failure is not reported: the sections below hold the imported values, and
-    // the next OK writes them to the working file.
-    CopyFileW(chosen, DefinitionFilePath, FALSE);
+    // The working file becomes the bytes that were checked, replaced whole. A failure is not
+    // reported: the sections below hold the imported values, and the next OK writes them.
+    FileReplaceAll(DefinitionFilePath, text.data(), static_cast<DWORD>(text.size() - 1));
     ExtractAllSections(text.data());
     LoadShownValues();
 }
