@@ -35,6 +35,7 @@ raster_add_test(custom_settings_dialog_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_picker.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_color_combo_drawing.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_custom_settings_palette.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_working_file_safety.cpp
   LIBS raster_driver)
 raster_add_resources(custom_settings_dialog_tests ${RASTER_RESOURCES}/module_en.rcs DEPENDS ${RASTER_RESOURCE_FILES})
 add_dependencies(custom_settings_dialog_tests plugin_stand_in_driver color_picker color_picker_without_init

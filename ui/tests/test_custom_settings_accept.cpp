@@ -139,4 +139,28 @@ TEST_F(Custom_Settings_Accept, CancelWritesNothing)
     EXPECT_EQ(values(false), (RASTER_Paper_Settings{0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// A paper type that the configuration held from elsewhere selects no section: the shown
+// values are written to the shown resolution only, and the other resolution's items keep what
+// they held. (An unknown cartridge option is brought into the paper's set when the dialog
+// opens, so it always selects a block.)
+TEST_F(Custom_Settings_Accept, WithoutASectionTheOtherResolutionKeepsItsItems)
+{
+    struct Case {
+        const char* name;
+        std::int32_t paper_type;
+        std::int32_t cartridge_option;
+    };
+    const RASTER_Paper_Settings shown = {1, 0, -5, 4, 3, 2, 1, 6};
+    const RASTER_Paper_Settings held_360 = {2, 1, 7, 8, 0, 1, 2, 3};
+    for (const Case c : {Case{"paper type 15", 15, 0}, Case{"paper type 12", 12, 2}, Case{"paper type -1", -1, 1}}) {
+        declare_printer_items(c.paper_type, c.cartridge_option);
+        set_res_color_mem(256, 720.0f);
+        set_values(false, shown);
+        set_values(true, held_360);
+        EXPECT_TRUE(run_dialog({User_Action::click(IDOK)})) << c.name;
+        EXPECT_EQ(values(false), shown) << c.name;
+        EXPECT_EQ(values(true), held_360) << c.name;
+    }
+}
+
 }  // namespace

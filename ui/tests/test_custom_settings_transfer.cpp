@@ -12,12 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/win/file_dialogs.h"
 #include "shared/custom_config_keys.h"
+#include "tests/ends_in_time.h"
 #include "ui/custom_settings_state.h"
 #include "ui/definition_text.h"
 #include "ui/tests/custom_settings_fixture.h"
@@ -168,6 +170,28 @@ TEST_F(Custom_Settings_Transfer, ExportNeverEmptiesTheWorkingFile)
     }
 }
 
+// An export made earlier into the chosen folder is replaced whole by the working file's
+// bytes, also where a FIFO stands in its place (which must not make Export wait for a reader).
+TEST_F(Custom_Settings_Transfer, ExportReplacesWhatStandsUnderTheNameInTheFolder)
+{
+    const fs::path exported = elsewhere / "orvel4850.px_";
+    const std::function<void()> earlier[] = {
+        [&] { std::ofstream(exported, std::ios::binary) << accepted << "and an older, longer tail"; },
+        [&] { ASSERT_EQ(::mkfifo(exported.c_str(), 0600), 0); },
+    };
+    for (std::size_t i = 0; i < std::size(earlier); ++i) {
+        SCOPED_TRACE(i);
+        fs::remove(exported);
+        earlier[i]();
+        ExportAllowed = 1;  // the Cancel that closed the last dialog cleared it
+        EXPECT_TRUE(ends_in_time([&] { run_transfer(ExportButton, elsewhere / "x.px_", false); }, exported.string()));
+        EXPECT_TRUE(messages().empty());
+        ASSERT_TRUE(fs::is_regular_file(exported));
+        EXPECT_EQ(file_bytes(exported), accepted);
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    }
+}
+
 TEST_F(Custom_Settings_Transfer, ExportPathsLongerThanTheWorkBuffersWriteNothing)
 {
     // A folder of 300 characters, in two levels since one name may not be that long.
@@ -289,6 +313,24 @@ TEST_F(Custom_Settings_Transfer, RefusedImportsChangeNothing)
         EXPECT_EQ(messages(), std::vector<std::wstring>{r.message}) << r.name;
         EXPECT_EQ(working_file(), accepted) << r.name;
         EXPECT_EQ(std::memcmp(sections_before, DefinitionSections, sizeof sections_before), 0) << r.name;
+    }
+}
+
+// A FIFO or a device of the right name is no file to import: refused at once as unreadable,
+// where opening a FIFO for reading would wait for a writer that never comes.
+TEST_F(Custom_Settings_Transfer, ImportOfAFifoOrADeviceCannotBeRead)
+{
+    const fs::path fifo = elsewhere / "fifo" / "orvel4850.px_";
+    const fs::path device = elsewhere / "device" / "orvel4850.px_";
+    fs::create_directories(fifo.parent_path());
+    fs::create_directories(device.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", device);
+    for (const fs::path& chosen : {fifo, device}) {
+        SCOPED_TRACE(chosen);
+        EXPECT_TRUE(ends_in_time([&] { run_transfer(ImportButton, chosen, true); }, fifo.string()));
+        EXPECT_EQ(messages(), std::vector<std::wstring>{CannotRead});
+        EXPECT_EQ(working_file(), accepted);
     }
 }
 

@@ -4,16 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <string>
 
 #include "platform/win/windows.h"
+#include "tests/ends_in_time.h"
 
 namespace {
 
@@ -206,22 +205,6 @@ TEST_F(Files, CopyOntoTheSourceItselfIsRefusedAndKeepsTheFile) {
             EXPECT_EQ(std::filesystem::file_size(folder + "/defs.px_"), 15u);
         }
     }
-}
-
-// Runs `call` on a thread of its own and answers whether it ended within a few seconds.
-// When it did not, the FIFO at `fifo` is opened from both ends, which lets an open that
-// waits for its peer go on, so that the test itself ends.
-template <class Call>
-bool ends_in_time(Call call, const std::string& fifo) {
-    std::future<void> done = std::async(std::launch::async, call);
-    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
-        return true;
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    done.wait();
-    ::close(reader);
-    ::close(writer);
-    return false;
 }
 
 // Opening never waits for the other end of a FIFO, as the system never waits for a pipe's
