@@ -243,6 +243,29 @@ TEST(Configure_Command, DrawsTheDialogAsItClosed)
     EXPECT_EQ(unwritable.status, 5) << unwritable.output;
 }
 
+// --write-config puts the new file in place only when it is whole: a place too small for it
+// (a file size limit) leaves the earlier file as it was and names the system's reason.
+TEST(Configure_Command, AConfigurationThatCannotBeWrittenWholeLeavesTheEarlierFile)
+{
+    Configure_Folder folder;
+    folder.write("plot.json", poster_card_config().dump());
+    const Run_Result unlimited = folder.plothost("configure plot.json --write-config chosen.json");
+    ASSERT_EQ(unlimited.status, 0) << unlimited.output;
+    ASSERT_GT(fs::file_size(folder.path / "chosen.json"), 1024u) << "the limit below would not be reached";
+    const std::string earlier = folder.read("chosen.json");
+
+    // The dialog is cancelled: the working file that the first run made is only read.
+    const Run_Result limited =
+        run_plothost_with_limits("ulimit -f 1", "configure plot.json --write-config chosen.json", folder.path.string());
+    EXPECT_EQ(limited.status, 5) << limited.output;
+    EXPECT_TRUE(contains(limited.output, "cannot write chosen.json: File too large; the earlier file is left as it was"))
+        << limited.output;
+    EXPECT_EQ(folder.read("chosen.json"), earlier);
+    for (const auto& entry : fs::directory_iterator(folder.path))
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "orvel4850.px_" ? ".px_" : ".json")
+            << "left over: " << entry.path();
+}
+
 TEST(Configure_Command, HelpExplainsTheCommandAndItsScript)
 {
     const Run_Result help = run_plothost("configure --help");
