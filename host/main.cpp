@@ -178,7 +178,7 @@ std::string general_usage() {
             "                    generation 10 reads a driver's capabilities file beside it\n"
             "  --help            this text\n"
             "\n"
-            "The formats of drawings and plot configurations: " +
+            "The formats of drawings, plot configurations and configure scripts: " +
             format_documents_folder() + "/\n";
     return text;
 }
