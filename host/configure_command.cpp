@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/command_line.h"
+#include "host/configure_dialog_run.h"
+#include "host/configure_outputs.h"
 #include "host/configure_script.h"
-#include "host/dialog_report.h"
 #include "host/driver_session.h"
 #include "host/error_report.h"
+#include "host/output_file.h"
 #include "host/plot_config.h"
 #include "host/plot_config_writer.h"
 #include "host/plot_setup.h"
@@ -47,12 +50,6 @@ std::optional<Configure_Input> load_input(const Configure_Options& options)
         return std::nullopt;
     }
 }
-
-// A dialog as it stood when it closed: its controls, and its picture when one is asked for.
-struct Closed_Dialog {
-    std::string report;
-    win::Bitmap_Pixels picture;
-};
 
 // What the user saw and did, in order: dialogs opening and closing, message boxes, file
 // dialogs and the colour picker with their answers.
@@ -99,23 +96,51 @@ std::string picture_path(const std::string& path, std::size_t index, std::size_t
     return path.substr(0, stem_end) + "-" + std::to_string(index + 1) + path.substr(stem_end);
 }
 
+// Draws the picture into a new file beside `path`, which replaces it when complete. Throws
+// Png_Error or Output_Error.
 void write_picture(const std::string& path, const win::Bitmap_Pixels& picture)
 {
     if (picture.width <= 0 || picture.height <= 0)
         throw Png_Error(path + ": the dialog has no picture");
-    Png_Writer writer;
-    writer.open(path, picture.width, picture.height);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 3);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const COLORREF pixel = picture.at(x, y);
-            row[3 * x] = static_cast<std::uint8_t>(pixel & 0xFF);
-            row[3 * x + 1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
-            row[3 * x + 2] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+    replace_file(path, [&](const std::string& new_file) {
+        Png_Writer writer;
+        writer.open(new_file, picture.width, picture.height, path);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 3);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const COLORREF pixel = picture.at(x, y);
+                row[3 * x] = static_cast<std::uint8_t>(pixel & 0xFF);
+                row[3 * x + 1] = static_cast<std::uint8_t>((pixel >> 8) & 0xFF);
+                row[3 * x + 2] = static_cast<std::uint8_t>((pixel >> 16) & 0xFF);
+            }
+            writer.write_row(row.data());
         }
-        writer.write_row(row.data());
+        writer.finish();
+    });
+}
+
+// The pictures of the dialogs as they closed; false when one could not be written. A picture
+// beside FILE.png (FILE-1.png, ...) that would overwrite an input or the written
+// configuration, or that is not a file, is refused.
+bool write_pictures(const Configure_Options& options, const Dialog_Run& run)
+{
+    const std::vector<const Closed_Dialog*> closed = run.closed();
+    std::vector<Named_Path> others = configure_inputs(options);
+    others.push_back({"the written configuration", options.write_config});
+    try {
+        for (std::size_t i = 0; i < closed.size(); ++i) {
+            const std::string path = picture_path(options.picture, i, closed.size());
+            if (const std::string refusal = output_refusal({"the picture", path}, others); !refusal.empty())
+                throw Output_Error(refusal);
+            write_picture(path, closed[i]->picture);
+            std::printf("picture: %s (%d x %d pixels)\n", path.c_str(), closed[i]->picture.width,
+                        closed[i]->picture.height);
+        }
+    } catch (const std::runtime_error& error) {
+        report(error.what());
+        return false;
     }
-    writer.finish();
+    return true;
 }
 
 // The working definitions file of the driver's dialog, "orvel4850.px_": in the driver
@@ -132,37 +157,14 @@ std::string working_file_path(const std::wstring& driver)
     return text(folder) + "orvel4850.px_";
 }
 
-struct Dialog_Run {
-    bool accepted = false;
-    std::vector<Closed_Dialog> closed;
-};
-
-Dialog_Run run_dialog(HT_Plotter_Definition& definition, const std::vector<win::User_Action>& actions,
-                      bool pictures)
+void print_results(const Dialog_Run& run)
 {
-    Dialog_Run run;
-    win::reset_user_actions();
-    win::queue_actions(actions);
-    // Message boxes are answered by the script here, not shown on standard error.
-    win::Message_Box_Sink previous_sink = win::set_message_box_sink({});
-    win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([&run, pictures](HWND dialog) {
-        if (const win::Window_State* state = win::window_state(dialog))
-            run.closed.push_back({dialog_report(*state), pictures ? win::draw_dialog(dialog) : win::Bitmap_Pixels{}});
-    });
-    const HWND host_window = CreateWindowExW(0, WC_STATICW, L"plothost", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                             nullptr, nullptr);
-    try {
-        run.accepted = definition.CustomConfigure(host_window);
-    } catch (...) {
-        win::set_dialog_closing_hook(previous);
-        win::set_message_box_sink(previous_sink);
-        DestroyWindow(host_window);
-        throw;
+    if (run.openings.size() == 1) {
+        std::printf("result: %s\n", run.accepted() ? "OK" : "Cancel");
+        return;
     }
-    win::set_dialog_closing_hook(previous);
-    win::set_message_box_sink(previous_sink);
-    DestroyWindow(host_window);
-    return run;
+    for (std::size_t i = 0; i < run.openings.size(); ++i)
+        std::printf("result of opening %zu: %s\n", i + 1, run.openings[i].accepted ? "OK" : "Cancel");
 }
 
 }  // namespace
@@ -170,13 +172,13 @@ Dialog_Run run_dialog(HT_Plotter_Definition& definition, const std::vector<win::
 // The usage text of configure: its synopsis, options and exit codes.
 std::string configure_usage()
 {
+    const std::string formats = format_documents_folder();
     return "usage: plothost [options] configure PLOT-CONFIG.json [--script ACTIONS.json]\n"
            "                [--write-config OUT.json] [--picture FILE.png]\n"
            "\n"
-           "Runs the driver's Custom Properties dialog on the plot configuration\n"
-           "(host/PLOT_CONFIG_FORMAT.md), with what the user does taken from a script\n"
-           "(host/CONFIGURE_SCRIPT_FORMAT.md); prints what happened (message boxes, file\n"
-           "dialogs, the colour picker), the result and the custom items afterwards.\n"
+           "Runs the driver's Custom Properties dialog on the plot configuration, with what the\n"
+           "user does taken from a script; prints what happened (message boxes, file dialogs,\n"
+           "the colour picker), the result and the custom items afterwards.\n"
            "\n"
            "configure options:\n"
            "  --script ACTIONS.json    the user's actions, e.g. [{\"select\": 1002, \"row\": 3},\n"
@@ -184,29 +186,81 @@ std::string configure_usage()
            "                           select (a row), close_up, type (text), drag (a slider),\n"
            "                           slider_key, press (ok, cancel, escape, enter, help),\n"
            "                           message_box (the button), file (a path, or null to\n"
-           "                           cancel), color (an index 0-255, or null to cancel);\n"
-           "                           without it, the dialog's opening state is shown and the\n"
-           "                           dialog is cancelled\n"
+           "                           cancel), color (an index 0-255, or null to cancel),\n"
+           "                           open (\"custom_properties\": opens the dialog again after\n"
+           "                           it closed); without it, the dialog's opening state is\n"
+           "                           shown and the dialog is cancelled\n"
            "  --write-config OUT.json  write the plot configuration with the custom items as the\n"
            "                           dialog left them, for the next plot\n"
            "  --picture FILE.png       draw the dialog as it stood when it closed (dialogs that\n"
            "                           closed before it: FILE-1.png, FILE-2.png, ...)\n"
+           "The picture and the configuration are written beside their places and put there\n"
+           "when complete; they must be files (or new), other than the inputs and each other.\n"
            "\n"
            "exit codes of configure:\n"
            "  0    the dialog ran to its end (OK or Cancel)\n"
            "  1    the driver or the host reported an error\n"
-           "  2    wrong command line\n"
+           "  2    wrong command line (also: an output that is not a file, or that would\n"
+           "       overwrite an input or the other output)\n"
            "  3    the configuration or the script cannot be used, or an action did not fit the\n"
-           "       dialog (shown with its place; the dialog ended as Cancel, nothing written)\n"
+           "       dialog or came after it had closed (shown with its place; the dialog ended\n"
+           "       as Cancel, nothing written)\n"
            "  4    the script ran out before the dialog ended (it ended as Cancel)\n"
-           "  5    the picture or the configuration could not be written\n";
+           "  5    the picture or the configuration could not be written (checked before the\n"
+           "       dialog opens as far as it can be)\n"
+           "\n"
+           "formats: " + formats + "/PLOT_CONFIG_FORMAT.md\n"
+           "         " + formats + "/CONFIGURE_SCRIPT_FORMAT.md\n";
 }
+
+namespace {
+
+// The report of an action that did not fit, or that came after the last dialog closed.
+std::string script_failure_report(const Configure_Options& options, const Dialog_Run& run,
+                                  const win::Script_Failure& failure)
+{
+    const std::string place = *options.script + ": actions[" + std::to_string(failure.index) + "] (" +
+                              text(failure.action) + "): " + text(failure.reason);
+    if (!run.actions_left_over)
+        return place + "; the dialog ended as Cancel and nothing was written";
+    return options.write_config.empty() ? place : place + "; " + options.write_config + " was not written";
+}
+
+int write_configuration(const Configure_Options& options, const Configure_Input& input,
+                        const HT_Plotter_Definition& definition)
+{
+    HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition.get_plotter_configuration();
+    HT_Smart_Pointer<HT_Custom_Configurations> items = configuration->get_custom_configuration();
+    std::string left_out;
+    const nlohmann::json written = plot_config_with_custom_items(input.document, *items, left_out);
+    if (!left_out.empty())
+        report("left out of the written configuration, holding no colour: " + left_out);
+    std::string reason;
+    if (!write_json_file(options.write_config, written, reason)) {
+        report(reason);
+        return CONFIGURE_EXIT_NOT_WRITTEN;
+    }
+    std::printf("configuration written: %s\n", options.write_config.c_str());
+    return CONFIGURE_EXIT_OK;
+}
+
+}  // namespace
 
 int configure_command(const Configure_Options& options)
 {
     std::optional<Configure_Input> input = load_input(options);
     if (!input)
         return CONFIGURE_EXIT_BAD_INPUT;
+    if (const std::string refusal = refused_outputs(options); !refusal.empty()) {
+        report(refusal);
+        return CONFIGURE_EXIT_USAGE;
+    }
+    try {
+        check_outputs_writable(options);
+    } catch (const Output_Error& error) {
+        report(error.what());
+        return CONFIGURE_EXIT_NOT_WRITTEN;
+    }
 
     Driver_Session session;
     std::string reason;
@@ -221,7 +275,7 @@ int configure_command(const Configure_Options& options)
         if (!definition)
             throw Setup_Error("the driver made no plotter definition");
         apply_plot_config(*definition, input->config);
-        run = run_dialog(*definition, input->actions, !options.picture.empty());
+        run = run_dialogs(*definition, input->actions, !options.picture.empty());
     } catch (const HT_Exception& error) {
         report(error_report(error));
         return CONFIGURE_EXIT_FAILED;
@@ -237,54 +291,30 @@ int configure_command(const Configure_Options& options)
         return CONFIGURE_EXIT_FAILED;
     }
 
-    if (!options.script && !run.closed.empty())
-        std::printf("%s", run.closed.back().report.c_str());
+    const std::vector<const Closed_Dialog*> closed = run.closed();
+    if (!options.script && !closed.empty())
+        std::printf("%s", closed.back()->report.c_str());
     std::printf("what happened:\n");
     print_events();
-    std::printf("result: %s\n", run.accepted ? "OK" : "Cancel");
+    print_results(run);
     print_custom_items(*definition);
     std::printf("working definitions file: %s\n", working_file_path(options.driver).c_str());
     win::forget_windows();
     std::fflush(stdout);
 
     // The pictures are drawn also when the run stopped early: they show where it stood.
-    bool picture_written = true;
-    if (!options.picture.empty()) {
-        try {
-            for (std::size_t i = 0; i < run.closed.size(); ++i) {
-                const std::string path = picture_path(options.picture, i, run.closed.size());
-                write_picture(path, run.closed[i].picture);
-                std::printf("picture: %s (%d x %d pixels)\n", path.c_str(), run.closed[i].picture.width,
-                            run.closed[i].picture.height);
-            }
-        } catch (const Png_Error& error) {
-            report(error.what());
-            picture_written = false;
-        }
-    }
+    const bool pictures_written = options.picture.empty() || write_pictures(options, run);
     if (const std::optional<win::Script_Failure> failure = win::script_failure()) {
-        report(*options.script + ": actions[" + std::to_string(failure->index) + "] (" + text(failure->action) +
-               "): " + text(failure->reason) + "; the dialog ended as Cancel and nothing was written");
+        report(script_failure_report(options, run, *failure));
         return CONFIGURE_EXIT_BAD_INPUT;
     }
     if (options.script && win::script_ran_out()) {
         report(*options.script + ": the actions ran out before the dialog ended; it ended as Cancel");
         return CONFIGURE_EXIT_RAN_OUT;
     }
-    if (!picture_written)
+    if (!pictures_written)
         return CONFIGURE_EXIT_NOT_WRITTEN;
-    if (!options.write_config.empty()) {
-        HT_Smart_Pointer<HT_Plotter_Configuration> configuration = definition->get_plotter_configuration();
-        HT_Smart_Pointer<HT_Custom_Configurations> items = configuration->get_custom_configuration();
-        std::string left_out;
-        const nlohmann::json written = plot_config_with_custom_items(input->document, *items, left_out);
-        if (!left_out.empty())
-            report("left out of the written configuration, holding no colour: " + left_out);
-        if (!write_json_file(options.write_config, written, reason)) {
-            report(reason);
-            return CONFIGURE_EXIT_NOT_WRITTEN;
-        }
-        std::printf("configuration written: %s\n", options.write_config.c_str());
-    }
+    if (!options.write_config.empty())
+        return write_configuration(options, *input, *definition);
     return CONFIGURE_EXIT_OK;
 }

@@ -33,6 +33,11 @@ constexpr Named<int> MESSAGE_BOX_BUTTONS[] = {
     {"ok", IDOK}, {"cancel", IDCANCEL}, {"abort", 3}, {"retry", 4}, {"ignore", 5}, {"yes", IDYES}, {"no", IDNO},
 };
 
+// The dialogs a script can open again after they closed, with their names in the event log.
+constexpr Named<const wchar_t*> REOPENED_DIALOGS[] = {
+    {"custom_properties", L"the Custom Properties dialog"},
+};
+
 template <class Value, std::size_t N>
 Value named(const Json_Place& place, const Named<Value> (&table)[N])
 {
@@ -106,8 +111,12 @@ win::User_Action read_action(const Json_Place& place)
             return win::User_Action::cancel_color_picker();
         return win::User_Action::pick_color(static_cast<int>(color.integer(0, 255)));
     }
-    place.fail("expected an action: click, select, close_up, type, drag, slider_key, press, message_box, file or "
-               "color");
+    if (place.has("open")) {
+        place.expect_only({"open"});
+        return win::User_Action::open_again(named(place.member("open"), REOPENED_DIALOGS));
+    }
+    place.fail("expected an action: click, select, close_up, type, drag, slider_key, press, message_box, file, "
+               "color or open");
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ std::string plot_usage() {
            "Raster) goes to the configured file or device. A file is written beside its place and\n"
            "put there only when the plot succeeded: a failed or interrupted plot leaves an earlier\n"
            "file as it was. Several copies to a device are spooled through the file orvel.cpy in\n"
-           "the current folder, which stays there afterwards.\n"
+           "the current folder, which stays there afterwards; while another plot holds it, the\n"
+           "plot waits (and says so).\n"
            "\n"
            "Messages and progress go to standard error; the printer data can go to standard\n"
            "output with --to-device /dev/stdout.\n"
@@ -177,7 +178,7 @@ std::string general_usage() {
             "                    generation 10 reads a driver's capabilities file beside it\n"
             "  --help            this text\n"
             "\n"
-            "The formats of drawings and plot configurations: " +
+            "The formats of drawings, plot configurations and configure scripts: " +
             format_documents_folder() + "/\n";
     return text;
 }

@@ -27,10 +27,33 @@ std::string destination_of(const std::string& path) {
 
 std::string reason_of(int error) { return std::strerror(error); }
 
+// Writes all the bytes to the file; 0, or the system's error number.
+int write_all(const std::string& path, const std::string& bytes) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        const ssize_t n = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+    }
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 }  // namespace
 
 Replacement_File::Replacement_File(const std::string& target)
     : m_target(target), m_replaced(destination_of(target)) {
+    if (const std::string kind = non_file_kind(m_replaced); !kind.empty()) {
+        m_committed = true;  // nothing to remove
+        throw Output_Error("cannot write " + target + ": it is " + kind + ", not a file");
+    }
     const fs::path replaced(m_replaced);
     struct stat existing {};
     const bool exists = ::stat(m_replaced.c_str(), &existing) == 0;
@@ -71,11 +94,46 @@ void Replacement_File::commit() {
     m_committed = true;
 }
 
+void replace_file(const std::string& target, const std::function<void(const std::string& path)>& write) {
+    Replacement_File file(target);
+    write(file.path());
+    file.commit();
+}
+
+void replace_file_contents(const std::string& target, const std::string& bytes) {
+    replace_file(target, [&target, &bytes](const std::string& path) {
+        if (const int error = write_all(path, bytes)) {
+            struct stat earlier {};
+            throw Output_Error("cannot write " + target + ": " + reason_of(error) +
+                               (::stat(target.c_str(), &earlier) == 0 ? "; the earlier file is left as it was" : ""));
+        }
+    });
+}
+
 bool is_plain_file_destination(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return errno == ENOENT;
     return S_ISREG(status.st_mode);
+}
+
+std::string non_file_kind(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+        return "";
+    if (S_ISDIR(status.st_mode))
+        return "a folder";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return "a device";
+    if (S_ISFIFO(status.st_mode))
+        return "a FIFO";
+    if (S_ISSOCK(status.st_mode))
+        return "a socket";
+    return "a special file";
+}
+
+void check_replaceable_file(const std::string& path, const std::string& purpose) {
+    check_writable_folder(folder_of(destination_of(path)), purpose);
 }
 
 void check_writable_destination(const std::string& path) {

@@ -6,6 +6,7 @@
 // FIFO) is written in place. What can be checked before a plot starts is checked here, and
 // every failure names the path and the system's reason.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -17,9 +18,12 @@ public:
 // A new file beside `target`, in the folder of the file a symbolic link leads to, named
 // ".<name>.plothost-<process>-<n>.part"; it takes the target's permissions when the target
 // exists. commit() puts it in the target's place; without a commit the destructor removes it.
+// A target that exists and is not a regular file (a folder, a device, a FIFO) is refused: a
+// rename would put a file in its place.
 class Replacement_File {
 public:
-    // Throws Output_Error naming the folder and the reason when the file cannot be made.
+    // Throws Output_Error naming the folder and the reason when the file cannot be made, or
+    // the target and what it is when it is not a regular file.
     explicit Replacement_File(const std::string& target);
     ~Replacement_File();
     Replacement_File(const Replacement_File&) = delete;
@@ -38,9 +42,28 @@ private:
     bool m_committed = false;
 };
 
+// Writes a file that a user keeps, whole or not at all: `write` makes the new file at the
+// path it is given (a Replacement_File beside the target), which then takes the target's
+// place. What `write` throws passes on, and the new file is removed; so is it when the
+// commit fails (Output_Error).
+void replace_file(const std::string& target, const std::function<void(const std::string& path)>& write);
+
+// replace_file with `bytes` as the new file. Throws Output_Error naming the target and the
+// system's reason (an earlier file then stays as it was).
+void replace_file_contents(const std::string& target, const std::string& bytes);
+
 // Whether the path names a regular file, or nothing yet (such a destination is written
 // through a Replacement_File).
 bool is_plain_file_destination(const std::string& path);
+
+// What the path names when it is neither a regular file nor nothing yet ("a folder", "a
+// device", "a FIFO", ...); empty otherwise (also when it cannot be looked at: writing it
+// then reports why).
+std::string non_file_kind(const std::string& path);
+
+// Checks that the path can be written through a Replacement_File: new files can be made in
+// the folder of the file it leads to. Throws Output_Error; `purpose` says what the file is.
+void check_replaceable_file(const std::string& path, const std::string& purpose);
 
 // Checks that a destination written in place can be opened for writing: an existing one by
 // its permissions, a new one by those of its folder. Throws Output_Error.

@@ -1,6 +1,7 @@
 # plothost plot: plot configurations, the plot itself, its interrupt and progress line, and
 # the preview decoded from the printer data.
 target_sources(plothost_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/lock_wait_notice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/output_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plot_command.cpp

@@ -13,6 +13,7 @@
 #include "host/drawing_renderer.h"
 #include "host/driver_session.h"
 #include "host/error_report.h"
+#include "host/lock_wait_notice.h"
 #include "host/output_file.h"
 #include "host/page_preview.h"
 #include "host/plot_config.h"
@@ -127,6 +128,12 @@ Plot_Run run_plot(Driver_Session& session, const Drawing& drawing, const Plot_Co
     } else {
         win::set_window_observer([progress](const win::Window_State&) { plot_interrupt::forward_to(progress); });
     }
+    const Lock_Wait_Notice wait_notice([&progress_line](const std::string& text) {
+        if (progress_line)
+            progress_line->message("plothost: " + text);
+        else
+            report(text);
+    });
     Drawing_Renderer renderer(*device, run.page, [progress] { return plot_interrupt::forward_to(progress); },
                               show_rendering);
     std::optional<Png_Error> image_failure;

@@ -1,8 +1,8 @@
 #include "host/plot_config_writer.h"
 
 #include <cwchar>
-#include <fstream>
 
+#include "host/output_file.h"
 #include "platform/host/ht_custom_items.h"
 #include "platform/win/windows.h"
 #include "shared/custom_config_keys.h"
@@ -38,16 +38,11 @@ nlohmann::json plot_config_with_custom_items(nlohmann::json document, const HT_C
 
 bool write_json_file(const std::string& path, const nlohmann::json& document, std::string& reason)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        reason = "cannot create " + path;
+    try {
+        replace_file_contents(path, document.dump(2) + '\n');
+        return true;
+    } catch (const Output_Error& error) {
+        reason = error.what();
         return false;
     }
-    out << document.dump(2) << '\n';
-    out.close();
-    if (!out) {
-        reason = "cannot write " + path;
-        return false;
-    }
-    return true;
 }

@@ -17,5 +17,7 @@ class HT_Custom_Configurations;
 nlohmann::json plot_config_with_custom_items(nlohmann::json document, const HT_Custom_Configurations& items,
                                              std::string& left_out);
 
-// Writes the document as text; false with a reason when the file cannot be written.
+// Writes the document as text, whole or not at all: beside its place, then put there, so that
+// a failure leaves an earlier file as it was. False with the reason (the system's) when the
+// file cannot be written.
 bool write_json_file(const std::string& path, const nlohmann::json& document, std::string& reason);

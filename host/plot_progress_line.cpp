@@ -83,6 +83,14 @@ void Plot_Progress_Line::rendering(const Render_Progress& progress) {
         show(rendering_line(progress), false);
 }
 
+void Plot_Progress_Line::message(const std::string& line) {
+    if (m_line_open)
+        std::fputc('\n', m_terminal);
+    std::fprintf(m_terminal, "%s\n", line.c_str());
+    m_line_open = false;
+    std::fflush(m_terminal);
+}
+
 void Plot_Progress_Line::observe(const win::Window_State& window) {
     if (m_on_change)
         m_on_change();

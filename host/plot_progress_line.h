@@ -45,6 +45,9 @@ public:
 
     // Shows the rendering's progress (at most every tenth of a second).
     void rendering(const Render_Progress& progress);
+    // A message line of the plot: written on a line of its own, below the progress line,
+    // which is shown again with its next change.
+    void message(const std::string& line);
 
     // The lines (exposed for tests). The copies figure is the copy being sent, from the
     // copies bar's position out of its range.

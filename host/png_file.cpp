@@ -58,21 +58,21 @@ namespace {
 Png_Messages g_write_messages;
 }
 
-void Png_Writer::open(const std::string& path, std::int32_t width, std::int32_t height) {
+void Png_Writer::open(const std::string& path, std::int32_t width, std::int32_t height, const std::string& shown_as) {
     discard();
-    m_path = path;
+    m_path = shown_as.empty() ? path : shown_as;
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file)
-        throw Png_Error("cannot create " + path + ": " + std::strerror(errno));
+        throw Png_Error("cannot create " + m_path + ": " + std::strerror(errno));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &g_write_messages, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     m_png = png;
     m_info = info;
     if (!info)
-        throw Png_Error("out of memory writing " + path);
+        throw Png_Error("out of memory writing " + m_path);
     if (setjmp(png_jmpbuf(png))) {
         discard();
-        throw Png_Error("cannot write " + path + ": " + g_write_messages.text);
+        throw Png_Error("cannot write " + m_path + ": " + g_write_messages.text);
     }
     png_init_io(png, m_file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,

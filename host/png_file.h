@@ -31,8 +31,9 @@ public:
     Png_Writer(const Png_Writer&) = delete;
     Png_Writer& operator=(const Png_Writer&) = delete;
 
-    // Creates the file and writes the header; throws Png_Error.
-    void open(const std::string& path, std::int32_t width, std::int32_t height);
+    // Creates the file and writes the header; throws Png_Error. Messages name the file as
+    // `shown_as` when it is given (a new file written beside the one the user named).
+    void open(const std::string& path, std::int32_t width, std::int32_t height, const std::string& shown_as = "");
     // Writes the next row of width x 3 bytes; throws Png_Error.
     void write_row(const std::uint8_t* rgb);
     // Writes the end of the file and closes it; throws Png_Error.

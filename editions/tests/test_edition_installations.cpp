@@ -67,6 +67,24 @@ TEST(Edition_Installations, EachHostDescribesItsOwnDriverWithItsVersionTextAndPl
     }
 }
 
+// Each installation carries the format documents that its own program's help names, as they
+// are in the sources.
+TEST(Edition_Installations, EachInstallationHoldsTheFormatDocumentsItsHelpNames) {
+    for (const Installation& at : INSTALLATIONS) {
+        SCOPED_TRACE(at.release);
+        const fs::path documents = fs::path(at.root) / "share/doc/plothost";
+        const std::string help = run_plothost(at, "--help").output +
+                                 run_plothost(at, "plot --help").output +
+                                 run_plothost(at, "configure --help").output;
+        EXPECT_TRUE(contains(help, documents.string() + "/\n")) << help;
+        for (const char* document : {"DRAWING_FORMAT.md", "PLOT_CONFIG_FORMAT.md", "CONFIGURE_SCRIPT_FORMAT.md"}) {
+            SCOPED_TRACE(document);
+            EXPECT_TRUE(contains(help, (documents / document).string() + "\n")) << help;
+            EXPECT_EQ(file_bytes(documents / document), file_bytes(fs::path(SOURCE_ROOT) / "host" / document));
+        }
+    }
+}
+
 // A copy of an installation's driver in a folder of its own, with its language files placed
 // where the test says.
 class Driver_Copy {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -165,8 +167,8 @@ TEST(Configure_Command, WithoutAScriptShowsTheOpeningStateAndCancels)
     EXPECT_EQ(chosen["custom"]["PaperKindMode"], 2);
 }
 
-// A script that does not fit the dialog is reported with its place; the dialog ends as Cancel
-// and no configuration is written.
+// A script that does not fit the dialog, or that goes on after the dialog closed, is reported
+// with its place; no configuration is written.
 TEST(Configure_Command, BadScriptsAreReportedWithTheirPlaceAndChangeNothing)
 {
     struct Case {
@@ -183,6 +185,13 @@ TEST(Configure_Command, BadScriptsAreReportedWithTheirPlaceAndChangeNothing)
         {"row out of range", R"([{"select": 1002, "row": -1}])", 3, "actions[0].row: -1 is out of range"},
         {"not a list", R"({"click": 1})", 3, "actions: expected an array"},
         {"ran out", R"([{"select": 1004, "row": 1}])", 4, "ran out"},
+        {"left after the dialog closed", R"([{"click": 2}, {"click": 1}])", 3,
+         "actions.json: actions[1] (click 1): the dialog had already closed; chosen.json was not written"},
+        {"left after the second opening closed",
+         R"([{"click": 1}, {"open": "custom_properties"}, {"click": 2}, {"press": "ok"}])", 3,
+         "actions[3] (press OK): the dialog had already closed"},
+        {"opening it while it is open", R"([{"open": "custom_properties"}, {"click": 1}])", 3,
+         "actions[0] (open the Custom Properties dialog again): dialog 101 is still open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +250,136 @@ TEST(Configure_Command, DrawsTheDialogAsItClosed)
     const Run_Result unwritable =
         folder.plothost("configure plot.json --script actions.json --picture no-such-folder/dialog.png");
     EXPECT_EQ(unwritable.status, 5) << unwritable.output;
+    EXPECT_FALSE(contains(unwritable.output, "what happened:")) << "the dialog ran: " << unwritable.output;
+}
+
+// Outputs that would destroy an input or each other, or that are not files, are refused before
+// the dialog opens (paths compared as files); so is a place that takes no new file.
+TEST(Configure_Command, ClashingOrUnwritableOutputsAreRefusedBeforeTheDialogOpens)
+{
+    struct Case {
+        const char* name;
+        const char* options;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"picture over the configuration", "--picture plot.json", 2,
+         "the picture plot.json would overwrite the plot configuration plot.json"},
+        {"picture over the configuration by another name", "--picture linked.json", 2,
+         "the picture linked.json would overwrite the plot configuration plot.json"},
+        {"picture over the script", "--picture ./sub/../actions.json", 2,
+         "the picture ./sub/../actions.json would overwrite the script actions.json"},
+        {"configuration over the picture", "--picture out.png --write-config out.png", 2,
+         "the written configuration out.png would overwrite the picture out.png"},
+        {"configuration over its input", "--write-config plot.json", 2,
+         "the written configuration plot.json would overwrite the plot configuration plot.json"},
+        {"picture that is a folder", "--picture sub", 2, "the picture sub is a folder"},
+        {"picture that is a FIFO", "--picture pipe.png", 2, "the picture pipe.png is a FIFO"},
+        {"picture that leads to a device", "--picture device.png", 2, "the picture device.png is a device"},
+        {"configuration that is a device", "--write-config device.png", 2,
+         "the written configuration device.png is a device"},
+        {"configuration in no folder", "--write-config no-such-folder/out.json", 5,
+         "cannot make files in the folder no-such-folder (for the written configuration no-such-folder/out.json)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure_Folder folder;
+        const std::string config = poster_card_config().dump();
+        folder.write("plot.json", config);
+        fs::create_hard_link(folder.path / "plot.json", folder.path / "linked.json");
+        fs::create_directory(folder.path / "sub");
+        ASSERT_EQ(mkfifo((folder.path / "pipe.png").c_str(), 0600), 0);
+        fs::create_symlink("/dev/null", folder.path / "device.png");
+        // The Paper Config dialog closes first: its picture would be FILE-1.png.
+        const std::string script = R"([{"click": 1032}, {"press": "ok"}, {"select": 1004, "row": 1}, {"click": 1}])";
+        folder.write("actions.json", script);
+        // A FIFO that nobody reads would hold an opening for writing: the program is ended.
+        const Run_Result result = run_plothost_of(HOST_ROOT, std::string("configure plot.json --script actions.json ") +
+                                                                 c.options, folder.path.string(), "timeout 60 ");
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_TRUE(contains(result.output, c.message)) << result.output;
+        EXPECT_FALSE(contains(result.output, "what happened:")) << "the dialog ran";
+        EXPECT_EQ(folder.read("plot.json"), config);
+        EXPECT_EQ(folder.read("actions.json"), script);
+        EXPECT_TRUE(fs::is_fifo(folder.path / "pipe.png"));
+        EXPECT_TRUE(fs::is_directory(folder.path / "sub"));
+        for (const char* made : {"device-1.png", "pipe-1.png", "sub-1", "out.png", "orvel4850.px_"})
+            EXPECT_FALSE(fs::exists(folder.path / made)) << made;
+    }
+}
+
+// --write-config puts the new file in place only when it is whole: a place too small for it
+// (a file size limit) leaves the earlier file as it was and names the system's reason.
+TEST(Configure_Command, AConfigurationThatCannotBeWrittenWholeLeavesTheEarlierFile)
+{
+    Configure_Folder folder;
+    folder.write("plot.json", poster_card_config().dump());
+    const Run_Result unlimited = folder.plothost("configure plot.json --write-config chosen.json");
+    ASSERT_EQ(unlimited.status, 0) << unlimited.output;
+    ASSERT_GT(fs::file_size(folder.path / "chosen.json"), 1024u) << "the limit below would not be reached";
+    const std::string earlier = folder.read("chosen.json");
+
+    // The dialog is cancelled: the working file that the first run made is only read.
+    const Run_Result limited =
+        run_plothost_with_limits("ulimit -f 1", "configure plot.json --write-config chosen.json", folder.path.string());
+    EXPECT_EQ(limited.status, 5) << limited.output;
+    EXPECT_TRUE(contains(limited.output, "cannot write chosen.json: File too large; the earlier file is left as it was"))
+        << limited.output;
+    EXPECT_EQ(folder.read("chosen.json"), earlier);
+    for (const auto& entry : fs::directory_iterator(folder.path))
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "orvel4850.px_" ? ".px_" : ".json")
+            << "left over: " << entry.path();
+}
+
+// Export works once the dialog was closed with OK, when the script opens it again as a user
+// of the host does: the working file's Paper Config values go out into a folder (over an
+// older file there), and a later run with another temp folder imports them and plots with them.
+TEST(Configure_Command, OpenedAgainAfterOKTheDialogExportsAndALaterRunImportsWhatWasExported)
+{
+    const Temporary_Folder exported("plothost-export");
+    exported.write("orvel4850.px_", "older definitions");
+    const std::string exported_file = (exported.path / "orvel4850.px_").string();
+    std::string working_file;
+    {
+        Configure_Folder folder;
+        folder.write("plot.json", a4_config(0, 0).dump());
+        // Paper Config: colour density -20, thickness 7; OK; open again; Export; Cancel.
+        folder.write("actions.json", R"([{"click": 1032}, {"drag": 1034, "to": -20}, {"type": 1033, "text": "\b\b7"},
+                                         {"press": "ok"}, {"click": 1}, {"open": "custom_properties"},
+                                         {"click": 1034}, {"file": ")" + exported_file + R"("}, {"press": "cancel"}])");
+        const Run_Result configured = folder.plothost("configure plot.json --script actions.json --picture dialog.png");
+        ASSERT_EQ(configured.status, 0) << configured.output;
+        for (const char* expected : {"action 5: open the Custom Properties dialog again\n",
+                                     "save file dialog \"Select Folder\"", "result of opening 1: OK\n",
+                                     "result of opening 2: Cancel\n", "InkDensity_360: -20 ",
+                                     "picture: dialog-2.png", "picture: dialog-1.png", "picture: dialog.png"})
+            EXPECT_TRUE(contains(configured.output, expected)) << expected << "\n" << configured.output;
+        EXPECT_FALSE(contains(configured.output, "You cannot export")) << configured.output;
+        working_file = folder.read("orvel4850.px_");
+    }
+    ASSERT_FALSE(working_file.empty());
+    EXPECT_EQ(file_bytes(exported_file), working_file) << "the older file was not replaced by the working file";
+
+    Configure_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    folder.write("plot.json", a4_config(0, 0).dump());
+    folder.write("actions.json",
+                 R"([{"click": 1033}, {"file": ")" + exported_file + R"("}, {"click": 1}])");
+    const Run_Result imported = folder.plothost("configure plot.json --script actions.json --write-config imported.json");
+    ASSERT_EQ(imported.status, 0) << imported.output;
+    EXPECT_TRUE(contains(imported.output, "result: OK\n")) << imported.output;
+
+    const fs::path records = folder.path / "records.txt";
+    setenv("QRNMOD12_RECORDS", records.c_str(), 1);
+    const Run_Result plotted = folder.plothost("plot drawing.json imported.json");
+    unsetenv("QRNMOD12_RECORDS");
+    ASSERT_EQ(plotted.status, 0) << plotted.output;
+    // Ink density -20 % of the nominal 1024: trunc(0.8 x 1024) = 819; thickness 7 (the plot
+    // configuration alone gives 1024 and 0).
+    const std::string log = folder.read("records.txt");
+    EXPECT_TRUE(contains(log, "quality ink_density=819 ")) << log;
+    EXPECT_TRUE(contains(log, " paper_thickness=7 ")) << log;
 }
 
 TEST(Configure_Command, HelpExplainsTheCommandAndItsScript)

@@ -35,6 +35,7 @@ TEST(Configure_Script, ReadsEveryActionKind)
         {R"({"file": null})", Kind::cancel_file_dialog, L"cancel the file dialog"},
         {R"({"color": 10})", Kind::pick_color, L"pick colour 10"},
         {R"({"color": null})", Kind::cancel_color_picker, L"cancel the colour picker"},
+        {R"({"open": "custom_properties"})", Kind::open_again, L"open the Custom Properties dialog again"},
     };
     for (const Case& c : cases) {
         const auto actions = read_configure_script(json::array({json::parse(c.action)}));
@@ -70,6 +71,7 @@ TEST(Configure_Script, RefusesFaultsWithTheirPlace)
         {R"([{"slider_key": 1034, "key": "sideways"}])", "actions[0].key: expected one of left, right"},
         {R"([{"color": 256}])", "actions[0].color: 256 is out of range"},
         {R"([{"type": 1033, "text": 7}])", "actions[0].text: expected a text, found a number"},
+        {R"([{"open": "paper_config"}])", "actions[0].open: expected one of custom_properties"},
     };
     for (const Case& c : cases) {
         try {

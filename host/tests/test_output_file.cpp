@@ -51,6 +51,37 @@ TEST(Replacement_File, WithoutCommitTheNewFileGoesAndTheEarlierStays) {
     EXPECT_EQ(file_bytes(earlier), "earlier");
 }
 
+// A rename would put a file in the place of a folder, a device or a FIFO: such a target is
+// refused before any file is made, and stays what it was.
+TEST(Replacement_File, ATargetThatIsNotAFileIsRefused) {
+    const Temporary_Folder folder("output-file");
+    fs::create_directory(folder.path / "folder.png");
+    ASSERT_EQ(mkfifo((folder.path / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", folder.path / "device.png");
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"folder.png", "folder.png: it is a folder, not a file"},
+        {"pipe.png", "pipe.png: it is a FIFO, not a file"},
+        {"device.png", "device.png: it is a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Replacement_File file((folder.path / c.name).string());
+            ADD_FAILURE() << "made " << file.path();
+        } catch (const Output_Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(folder.path / "folder.png"));
+    EXPECT_TRUE(fs::is_fifo(folder.path / "pipe.png"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 3) << "a file was made";
+}
+
 // A new file that cannot be put in place (the destination has become a folder meanwhile) is
 // kept where the message says, with the complete printer data in it.
 TEST(Replacement_File, ANewFileThatCannotBePutInPlaceIsKeptWhereTheMessageSays) {

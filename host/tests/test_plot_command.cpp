@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -564,6 +573,104 @@ TEST(Plot_Command, AnInterruptEndsAPlotWaitingForTheSpoolFileOfAnotherJob) {
     EXPECT_LT(std::stol(result.output.substr(after + 7)), 5000) << result.output;
     EXPECT_EQ(file_bytes(folder.path / "printer.dev"), "") << "a page was sent";
     EXPECT_EQ(file_bytes(spool), "the other job's copy");
+}
+
+// A plot of the host program running in the background, its standard output and error going
+// to a file; ended by force if the test leaves before it ends.
+class Background_Plot {
+public:
+    Background_Plot(const fs::path& folder, const std::string& arguments, const fs::path& log) {
+        const std::string command = "cd '" + folder.string() + "' && exec '" + HOST_ROOT + "/bin/plothost' " +
+                                    arguments + " > '" + log.string() + "' 2>&1";
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            m_pid = -1;
+    }
+    ~Background_Plot() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Background_Plot(const Background_Plot&) = delete;
+    Background_Plot& operator=(const Background_Plot&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // The exit code; -1 when it did not end normally.
+    int wait() {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Waits up to a minute for the condition.
+bool within_a_minute(const std::function<bool()>& condition) {
+    for (int i = 0; i < 600; ++i) {
+        if (condition())
+            return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A plot that finds the copies spool file held by another plot waits for it, and says once,
+// not at every try, that it waits and for what; it goes on when the other is done. The first
+// plot sends its copies to a FIFO that the test reads only later: it holds the spool file
+// until then.
+TEST(Plot_Command, APlotWaitingForTheSpoolFileOfAnotherPlotSaysSoOnce) {
+    Plot_Folder folder;
+    folder.write("drawing.json", squares_drawing().dump());
+    for (const char* job : {"first", "second"}) {
+        json config = a4_config("RGB_Colors", 360);
+        config["copies"] = 3;
+        config["output"] = json{{"device", std::string(job) + ".dev"}};
+        folder.write(std::string(job) + "-plot.json", config.dump());
+    }
+    const fs::path printer = folder.path / "first.dev";
+    ASSERT_EQ(mkfifo(printer.c_str(), 0600), 0);
+    const int reader = open(printer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);  // three copies fill it many times over
+
+    Background_Plot first(folder.path, "plot drawing.json first-plot.json", folder.path / "first.log");
+    ASSERT_TRUE(first.started());
+    // The engine's first bytes come once the job holds the spool file.
+    int waiting_bytes = 0;
+    ASSERT_TRUE(within_a_minute([&] { return ioctl(reader, FIONREAD, &waiting_bytes) == 0 && waiting_bytes > 0; }))
+        << folder.read("first.log");
+    Background_Plot second(folder.path, "plot drawing.json second-plot.json", folder.path / "second.log");
+    ASSERT_TRUE(within_a_minute([&] { return folder.read("second.log").find("waiting") != std::string::npos; }))
+        << folder.read("second.log");
+    usleep(1000000);  // the driver tries the lock again every tenth of a second
+
+    // The printer takes the first plot's data: the first plot ends, the second goes on.
+    fcntl(reader, F_SETFL, 0);
+    char buffer[65536];
+    while (read(reader, buffer, sizeof buffer) > 0) {
+    }
+    close(reader);
+    EXPECT_EQ(first.wait(), 0) << folder.read("first.log");
+    EXPECT_EQ(second.wait(), 0) << folder.read("second.log");
+    const std::string said = folder.read("second.log");
+    EXPECT_EQ(occurrences(said, "plothost: waiting for another plot to finish with the copies spool file " +
+                                    (folder.path / "orvel.cpy").string() + "\n"),
+              1u)
+        << said;
+    EXPECT_EQ(occurrences(said, "waiting"), 1u) << said;
+    EXPECT_EQ(folder.read("first.log").find("waiting"), std::string::npos) << folder.read("first.log");
+    EXPECT_FALSE(file_bytes(folder.path / "second.dev").empty());
 }
 
 // One element that takes minutes to draw whole: a zig-zag of 100,000 points and 100 mm weight.

@@ -102,6 +102,7 @@ TEST(Plothost, EveryCommandAnswersHelpWithItsOwnUsageOnStandardOutput) {
     // The documents the help points to are installed there.
     EXPECT_TRUE(fs::is_regular_file(formats + "DRAWING_FORMAT.md"));
     EXPECT_TRUE(fs::is_regular_file(formats + "PLOT_CONFIG_FORMAT.md"));
+    EXPECT_TRUE(fs::is_regular_file(formats + "CONFIGURE_SCRIPT_FORMAT.md"));
 }
 
 TEST(Plothost, AWrongCommandLineSaysWhatIsWrongBeforeTheUsage) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/win/windows.h"
 
@@ -20,17 +21,23 @@ namespace {
 // refused, as the system refuses it, instead of reaching a descriptor or freed memory.
 class File_Table {
 public:
-    HANDLE add(int fd) {
+    HANDLE add(int fd, std::wstring path) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_next += HANDLE_STEP;
-        m_files.emplace(m_next, fd);
+        m_files.emplace(m_next, Open_File{fd, std::move(path)});
         return reinterpret_cast<HANDLE>(m_next);
     }
     // The descriptor of an open handle; -1 for any other value.
     int find(HANDLE handle) const {
         std::lock_guard<std::mutex> guard(m_lock);
         const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
-        return it == m_files.end() ? -1 : it->second;
+        return it == m_files.end() ? -1 : it->second.fd;
+    }
+    // The path an open handle was opened by; empty for any other value.
+    std::wstring path(HANDLE handle) const {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
+        return it == m_files.end() ? std::wstring() : it->second.path;
     }
     // Forgets the handle; its descriptor, or -1 when it was not open.
     int remove(HANDLE handle) {
@@ -38,16 +45,20 @@ public:
         const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
         if (it == m_files.end())
             return -1;
-        const int fd = it->second;
+        const int fd = it->second.fd;
         m_files.erase(it);
         return fd;
     }
 
 private:
+    struct Open_File {
+        int fd;
+        std::wstring path;
+    };
     static constexpr std::uintptr_t HANDLE_STEP = 4;  // handle values are multiples of 4
     mutable std::mutex m_lock;
     std::uintptr_t m_next = 0x10000;
-    std::unordered_map<std::uintptr_t, int> m_files;
+    std::unordered_map<std::uintptr_t, Open_File> m_files;
 };
 
 File_Table& files() {
@@ -117,7 +128,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE file = files().add(fd);
+    HANDLE file = files().add(fd, path);
     SetLastError(ERROR_SUCCESS);
     return file;
 }
@@ -270,7 +281,47 @@ struct flock lock_range(DWORD length_low, DWORD length_high, const OVERLAPPED* o
     return range;
 }
 
+int set_lock(int fd, int command, struct flock& range) {
+    int result;
+    do {
+        result = ::fcntl(fd, command, &range);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+std::mutex& lock_observer_lock() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+win::Lock_Conflict_Observer& lock_conflict_observer() {
+    static win::Lock_Conflict_Observer* observer = new win::Lock_Conflict_Observer;
+    return *observer;
+}
+
+// Keeps errno as it was: the caller still reads the lock's own error.
+void tell_lock_conflict(const std::wstring& path) {
+    const int error = errno;
+    win::Lock_Conflict_Observer observer;
+    {
+        std::lock_guard<std::mutex> guard(lock_observer_lock());
+        observer = lock_conflict_observer();
+    }
+    if (observer)
+        observer(path);
+    errno = error;
+}
+
 }  // namespace
+
+namespace win {
+
+Lock_Conflict_Observer set_lock_conflict_observer(Lock_Conflict_Observer observer) {
+    std::lock_guard<std::mutex> guard(lock_observer_lock());
+    return std::exchange(lock_conflict_observer(), std::move(observer));
+}
+
+}  // namespace win
 
 // Locks belong to the handle (its open file description): two handles conflict even within
 // one process, and closing the handle releases them. They bind only those who lock.
@@ -282,11 +333,13 @@ BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD, DWORD length_low, DWORD lengt
     }
     struct flock range = lock_range(length_low, length_high, overlapped);
     range.l_type = (flags & LOCKFILE_EXCLUSIVE_LOCK) ? F_WRLCK : F_RDLCK;
-    const int command = (flags & LOCKFILE_FAIL_IMMEDIATELY) ? F_OFD_SETLK : F_OFD_SETLKW;
-    int result;
-    do {
-        result = ::fcntl(fd, command, &range);
-    } while (result != 0 && errno == EINTR);
+    // Tried at once first, so that a conflict is told before it is refused or waited for.
+    int result = set_lock(fd, F_OFD_SETLK, range);
+    if (result != 0 && (errno == EAGAIN || errno == EACCES)) {
+        tell_lock_conflict(files().path(handle));
+        if (!(flags & LOCKFILE_FAIL_IMMEDIATELY))
+            result = set_lock(fd, F_OFD_SETLKW, range);
+    }
     if (result != 0) {
         SetLastError(errno == EAGAIN || errno == EACCES ? ERROR_LOCK_VIOLATION : ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -178,6 +178,8 @@ std::wstring why_action_does_not_fit(HWND dialog, const User_Action& action) {
     case Kind::pick_color:
     case Kind::cancel_color_picker:
         return L"the colour picker is not open";
+    case Kind::open_again:
+        return describe_window(dialog) + L" is still open";
     case Kind::press:
         if (action.dialog_key == Dialog_Key::ok && !button_usable(dialog, IDOK))
             return describe_window(dialog) + L" has no usable OK button";

@@ -151,6 +151,13 @@ User_Action User_Action::cancel_color_picker() {
     return action;
 }
 
+User_Action User_Action::open_again(std::wstring dialog) {
+    User_Action action;
+    action.kind = Kind::open_again;
+    action.text = std::move(dialog);
+    return action;
+}
+
 std::wstring User_Action::describe() const {
     switch (kind) {
     case Kind::click: return L"click " + number(control_id);
@@ -173,6 +180,7 @@ std::wstring User_Action::describe() const {
     case Kind::cancel_file_dialog: return L"cancel the file dialog";
     case Kind::pick_color: return L"pick colour " + number(value);
     case Kind::cancel_color_picker: return L"cancel the colour picker";
+    case Kind::open_again: return L"open " + text + L" again";
     }
     return L"?";
 }
@@ -229,6 +237,19 @@ bool script_ran_out() {
 bool script_active() {
     std::lock_guard<std::recursive_mutex> guard(source().lock);
     return source().queued_since_reset || !modal_dialogs().empty();
+}
+
+bool take_open_again() {
+    std::lock_guard<std::recursive_mutex> guard(source().lock);
+    const User_Action* next = detail::next_action();
+    if (!next || next->kind != User_Action::Kind::open_again)
+        return false;
+    detail::take_action();
+    return true;
+}
+
+void refuse_actions_left(const std::wstring& reason) {
+    detail::refuse_action(reason);
 }
 
 std::vector<std::wstring> event_log() {

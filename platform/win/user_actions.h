@@ -29,6 +29,9 @@
 //   choose_file(path)         the file dialog's answer; cancel_file_dialog() closes it
 //   pick_color(index)         the colour picker's answer (0..255); cancel_color_picker()
 //                             closes it, which answers the index it was opened with
+//   open_again(what)          the user opens the host's dialog again after it closed: the
+//                             host takes it between its dialogs (take_open_again); while a
+//                             dialog, message box or picker is open it does not fit
 //
 // An action that does not fit the moment (no such control, a disabled or hidden control, a
 // control of the wrong kind, a row or position that does not exist, an answer to a dialog
@@ -68,12 +71,13 @@ struct User_Action {
         cancel_file_dialog,
         pick_color,
         cancel_color_picker,
+        open_again,
     };
     Kind kind = Kind::click;
     int control_id = 0;
     int value = 0;             // row, slider position, message box button, colour index, key count
     int caret = -1;            // type_text: where the caret is put first; -1 for the end
-    std::wstring text;         // type_text: the keys; choose_file: the path
+    std::wstring text;         // type_text: the keys; choose_file: the path; open_again: the dialog
     Dialog_Key dialog_key = Dialog_Key::ok;
     Slider_Key slider_key = Slider_Key::right;
 
@@ -89,6 +93,7 @@ struct User_Action {
     static User_Action cancel_file_dialog();
     static User_Action pick_color(int index);
     static User_Action cancel_color_picker();
+    static User_Action open_again(std::wstring dialog);
 
     // "click 1003", "select row 3 of 1002", ...
     std::wstring describe() const;
@@ -117,6 +122,13 @@ WIN_API std::optional<Script_Failure> script_failure();
 WIN_API bool script_ran_out();
 // Whether a run is under way: actions were queued since the last reset, or a modal loop runs.
 WIN_API bool script_active();
+
+// A host that opens its dialog again as a user does, between two openings: when the next
+// action is open_again, takes it (logged as carried out) and answers true.
+WIN_API bool take_open_again();
+// The host opens no dialog any more: an action still waiting does not fit. It becomes the
+// run's failure with the reason, as an action refused in a dialog does; the rest are dropped.
+WIN_API void refuse_actions_left(const std::wstring& reason);
 
 // The event log of this run, one line per event.
 WIN_API std::vector<std::wstring> event_log();

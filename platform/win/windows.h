@@ -300,4 +300,11 @@ WIN_API void set_program_path(const std::wstring& path);
 // folder when TMPDIR is not set; a test may stand in another.
 WIN_API void set_shared_temp_folder(const std::string& folder);
 
+// Told whenever LockFileEx finds the range locked through another handle, before it refuses
+// the lock (LOCKFILE_FAIL_IMMEDIATELY) or waits for it: the path the file was opened by. A
+// host program can say that its driver is waiting. The default does nothing. Returns the
+// previous observer.
+using Lock_Conflict_Observer = std::function<void(const std::wstring& path)>;
+WIN_API Lock_Conflict_Observer set_lock_conflict_observer(Lock_Conflict_Observer observer);
+
 }  // namespace win

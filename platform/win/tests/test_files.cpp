@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win/windows.h"
 #include "tests/ends_in_time.h"
@@ -164,6 +165,37 @@ TEST_F(Files, ExclusiveLockRefusesAnotherHandleUntilReleased) {
     CloseHandle(second);
     EXPECT_TRUE(LockFileEx(first, now, 0, MAXDWORD, MAXDWORD, &whole)) << "closing a handle releases its locks";
     CloseHandle(first);
+}
+
+// The observer hears of each lock held through another handle, with the path the file was
+// opened by, whether the lock is refused at once or waited for; a lock that is free is not told.
+TEST_F(Files, ALockHeldThroughAnotherHandleIsToldToTheObserver) {
+    const auto open = [&] {
+        return CreateFileW(path("held").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, 0, nullptr);
+    };
+    std::vector<std::wstring> told;
+    win::set_lock_conflict_observer([&told](const std::wstring& file) { told.push_back(file); });
+    HANDLE first = open(), second = open();
+    OVERLAPPED whole{};
+    const DWORD now = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+    ASSERT_TRUE(LockFileEx(first, now, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_TRUE(told.empty()) << "a free lock was told";
+    EXPECT_FALSE(LockFileEx(second, now, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(told, std::vector<std::wstring>{path("held")});
+
+    // A waiting lock is told before it waits: the holder lets go from the observer.
+    told.clear();
+    win::set_lock_conflict_observer([&](const std::wstring& file) {
+        told.push_back(file);
+        UnlockFileEx(first, 0, MAXDWORD, MAXDWORD, &whole);
+    });
+    EXPECT_TRUE(LockFileEx(second, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+    EXPECT_EQ(told, std::vector<std::wstring>{path("held")});
+    win::set_lock_conflict_observer({});
+    CloseHandle(first);
+    CloseHandle(second);
 }
 
 TEST_F(Files, AFullDiskIsAFailedWriteWithTheCountWritten) {

@@ -170,6 +170,7 @@ TEST_F(Modal_Dialogs, AnActionThatDoesNotFitStopsTheRunWithItsIndexAndChangesNot
         {"message box answer", User_Action::answer_message_box(IDOK), L"no message box is open"},
         {"file answer", User_Action::choose_file(L"/tmp/x"), L"no file dialog is open"},
         {"colour answer", User_Action::pick_color(3), L"the colour picker is not open"},
+        {"opening it again", User_Action::open_again(L"the dialog"), L"dialog 300 is still open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +200,38 @@ TEST_F(Modal_Dialogs, AnActionThatDoesNotFitStopsTheRunWithItsIndexAndChangesNot
         EXPECT_EQ(closed[SLIDER].position, 0);
         EXPECT_FALSE(win::script_ran_out());
     }
+}
+
+// A host opens its dialog again between two openings when the next action asks for it; an
+// action left when it opens no more is the run's failure, with its index, as in a dialog.
+TEST_F(Modal_Dialogs, TheHostOpensTheDialogAgainOnlyWhenTheNextActionAsksAndRefusesTheRest) {
+    win::queue_actions({User_Action::click(CHECK), User_Action::press(win::Dialog_Key::ok),
+                        User_Action::open_again(L"the test dialog"), User_Action::click(CHECK),
+                        User_Action::press(win::Dialog_Key::cancel), User_Action::click(CHECK),
+                        User_Action::open_again(L"the test dialog")});
+    EXPECT_FALSE(win::take_open_again()) << "taken before the dialog ran";
+    EXPECT_EQ(run({}), IDOK);
+    ASSERT_TRUE(win::take_open_again());
+    EXPECT_EQ(run({}), IDCANCEL);
+    EXPECT_FALSE(win::take_open_again()) << "a click is not an opening";
+    EXPECT_FALSE(win::script_failure());
+    win::refuse_actions_left(L"the dialog had already closed");
+    const auto failure = win::script_failure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->index, 5u);
+    EXPECT_EQ(failure->action, L"click 10");
+    EXPECT_EQ(failure->reason, L"the dialog had already closed");
+    EXPECT_EQ(win::pending_actions(), 0u);
+    const auto log = win::event_log();
+    EXPECT_NE(std::find(log.begin(), log.end(), L"action 2: open the test dialog again"), log.end());
+    EXPECT_EQ(seen_starting("command"),
+              (std::vector<std::string>{"command 10 0", "command 1 0", "command 10 0", "command 2 0"}));
+
+    // Nothing left: nothing refused.
+    win::reset_user_actions();
+    EXPECT_EQ(run({User_Action::press(win::Dialog_Key::ok)}), IDOK);
+    win::refuse_actions_left(L"the dialog had already closed");
+    EXPECT_FALSE(win::script_failure());
 }
 
 TEST_F(Modal_Dialogs, MessageBoxesAreRecordedAndAnsweredFromTheScript) {
