@@ -33,12 +33,12 @@ std::string member_place(const std::string& object, const std::string& key) {
     return object.empty() ? key : object + "." + key;
 }
 
-// A number as the parser's message quotes it; a long one is cut, with its length.
-std::string shown_number(const std::string& number) {
-    constexpr std::size_t SHOWN_DIGITS = 40;
-    if (number.size() <= SHOWN_DIGITS)
-        return number;
-    return number.substr(0, SHOWN_DIGITS) + "... (" + std::to_string(number.size()) + " characters)";
+// A number as the parser's message quotes it, or a place of a deeply nested value: a long
+// one is cut, with its length.
+std::string cut_long(const std::string& text, std::size_t most) {
+    if (text.size() <= most)
+        return text;
+    return text.substr(0, most) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 // Parses the text again, following the place of every value, to name the number the parser
@@ -88,7 +88,7 @@ std::string place_of_unreadable_number(const std::string& text, const std::strin
         const std::size_t quote = what.find('\'');
         const std::string number =
             quote == std::string::npos ? std::string() : what.substr(quote + 1, what.rfind('\'') - quote - 1);
-        return place() + ": the number " + shown_number(number) +
+        return cut_long(place(), 200) + ": the number " + cut_long(number, 40) +
                " is beyond the range of numbers the program can hold";
     } catch (const nlohmann::json::exception&) {
     }

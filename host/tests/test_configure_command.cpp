@@ -221,6 +221,15 @@ TEST(Configure_Command, MessageBoxesAreAnsweredByTheScriptAndShown)
     EXPECT_EQ(folder.read("orvel4850.px_").substr(0, 19), "<orvel>\n  <basic>\n ");
 }
 
+// configure run in the folder on the Matte Poster Card configuration with this script,
+// asked to write the configuration to chosen.json.
+Run_Result configure_poster_card(const Configure_Folder& folder, const std::string& script)
+{
+    folder.write("plot.json", poster_card_config().dump());
+    folder.write("actions.json", script);
+    return folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
+}
+
 // A script that asks more than a script may is refused with the place before the dialog
 // opens.
 TEST(Configure_Command, ScriptsPastABoundAreRefusedBeforeTheDialogOpens)
@@ -250,9 +259,7 @@ TEST(Configure_Command, ScriptsPastABoundAreRefusedBeforeTheDialogOpens)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Configure_Folder folder;
-        folder.write("plot.json", poster_card_config().dump());
-        folder.write("actions.json", c.script);
-        const Run_Result result = folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
+        const Run_Result result = configure_poster_card(folder, c.script);
         EXPECT_EQ(result.status, 3) << result.output;
         EXPECT_TRUE(contains(result.output, c.message)) << result.output;
         EXPECT_FALSE(contains(result.output, "what happened")) << result.output;
@@ -303,12 +310,11 @@ TEST(Configure_Command, TextsAreShownEscapedOnOneLineWithTheReasonKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Configure_Folder folder;
-        folder.write("plot.json", poster_card_config().dump());
         if (c.damaged_working_file)
             folder.write("orvel4850.px_", "<orvel></orvel>\n");
-        folder.write("actions.json", c.script);
-        const Run_Result result = folder.plothost("configure plot.json --script actions.json");
+        const Run_Result result = configure_poster_card(folder, c.script);
         EXPECT_EQ(result.status, 3) << result.output;
+        EXPECT_FALSE(fs::exists(folder.path / "chosen.json"));
         for (const std::string& line : c.lines)
             EXPECT_TRUE(contains("\n" + result.output, "\n" + line + "\n")) << line << "\n" << result.output;
         for (const char c : result.output)

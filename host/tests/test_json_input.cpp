@@ -95,7 +95,18 @@ TEST(Json_Input, ANumberBeyondADoubleIsNamedWithItsWholePlace)
             EXPECT_EQ(std::string(error.what()).substr(0, std::string(c.message).size()), c.message);
         }
     }
-    // A number of many digits is cut, with its length.
+    // A place deep down is cut, with its length, as is a number of many digits.
+    try {
+        parse_json_text(std::string(100, '[') + "1e400" + std::string(100, ']'), "script.json", "actions");
+        ADD_FAILURE() << "accepted";
+    } catch (const Input_Error& error) {
+        std::string place = "actions";
+        for (int i = 0; i < 100; ++i)
+            place += "[0]";
+        EXPECT_EQ(std::string(error.what()),
+                  "script.json: " + place.substr(0, 200) + "... (307 characters): the number 1e400 is beyond the "
+                                                            "range of numbers the program can hold");
+    }
     try {
         parse_json_text("[1e4" + std::string(1000, '0') + "]", "script.json", "actions");
         ADD_FAILURE() << "accepted";
