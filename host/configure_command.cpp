@@ -55,12 +55,8 @@ std::optional<Configure_Input> load_input(const Configure_Options& options)
 // dialogs and the colour picker with their answers.
 void print_events()
 {
-    for (const std::wstring& line : win::event_log()) {
-        std::string indented;
-        for (const char c : text(line))
-            indented += c == '\n' ? std::string("\n    ") : std::string(1, c);
-        std::printf("  %s\n", indented.c_str());
-    }
+    for (const std::wstring& line : win::event_log())
+        std::printf("  %s\n", text(line).c_str());
 }
 
 void print_custom_items(const HT_Plotter_Definition& definition)

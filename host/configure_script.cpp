@@ -1,5 +1,6 @@
 #include "host/configure_script.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -56,6 +57,26 @@ int control_id(const Json_Place& place) { return static_cast<int>(place.integer(
 
 std::wstring wide_text(const Json_Place& place) { return win::from_utf8(place.text()); }
 
+std::wstring typed_text(const Json_Place& place)
+{
+    std::wstring text = wide_text(place);
+    if (text.size() > SCRIPT_MAX_TYPED_CHARACTERS)
+        place.fail(std::to_string(text.size()) + " characters, more than the " +
+                   std::to_string(SCRIPT_MAX_TYPED_CHARACTERS) + " a typed text may hold");
+    return text;
+}
+
+// The keys an action presses: each typed character, each press of a slider key; one for any
+// other action.
+std::size_t keys_of(const win::User_Action& action)
+{
+    if (action.kind == win::User_Action::Kind::type_text)
+        return std::max<std::size_t>(1, action.text.size());
+    if (action.kind == win::User_Action::Kind::slider_key)
+        return static_cast<std::size_t>(action.value);
+    return 1;
+}
+
 // The action kinds: the member that names an action, and the members it may carry besides.
 win::User_Action read_action(const Json_Place& place)
 {
@@ -76,7 +97,7 @@ win::User_Action read_action(const Json_Place& place)
     if (place.has("type")) {
         place.expect_only({"type", "text", "at"});
         const int at = place.has("at") ? static_cast<int>(place.member("at").integer(0, POSITION_LIMIT)) : -1;
-        return win::User_Action::type_text(control_id(place.member("type")), wide_text(place.member("text")), at);
+        return win::User_Action::type_text(control_id(place.member("type")), typed_text(place.member("text")), at);
     }
     if (place.has("drag")) {
         place.expect_only({"drag", "to"});
@@ -85,7 +106,7 @@ win::User_Action read_action(const Json_Place& place)
     }
     if (place.has("slider_key")) {
         place.expect_only({"slider_key", "key", "times"});
-        const int times = place.has("times") ? static_cast<int>(place.member("times").integer(1, 1000)) : 1;
+        const int times = place.has("times") ? static_cast<int>(place.member("times").integer(1, SCRIPT_MAX_TIMES)) : 1;
         return win::User_Action::press_slider_key(control_id(place.member("slider_key")),
                                                   named(place.member("key"), SLIDER_KEYS), times);
     }
@@ -125,18 +146,41 @@ std::vector<win::User_Action> read_configure_script(const nlohmann::json& docume
 {
     const Json_Place actions(document, "actions");
     actions.expect_array();
+    if (actions.value().size() > SCRIPT_MAX_ACTIONS)
+        actions.fail(std::to_string(actions.value().size()) + " actions, more than the " +
+                     std::to_string(SCRIPT_MAX_ACTIONS) + " a script may hold");
     std::vector<win::User_Action> script;
-    for (std::size_t i = 0; i < actions.value().size(); ++i)
-        script.push_back(read_action(actions.element(i)));
+    std::size_t keys = 0;
+    for (std::size_t i = 0; i < actions.value().size(); ++i) {
+        const Json_Place place = actions.element(i);
+        script.push_back(read_action(place));
+        keys += keys_of(script.back());
+        if (keys > SCRIPT_MAX_KEYS)
+            place.fail("the script comes to more than the " + std::to_string(SCRIPT_MAX_KEYS) +
+                       " keys a script may press (each typed character and each slider key is one)");
+    }
     return script;
 }
 
-std::vector<win::User_Action> read_configure_script(const std::string& path)
+namespace {
+
+std::vector<win::User_Action> script_of(const nlohmann::json& document, const std::string& source)
 {
-    const nlohmann::json document = read_json_file(path);
     try {
         return read_configure_script(document);
     } catch (const Input_Error& error) {
-        throw Input_Error(path + ": " + error.what());
+        throw Input_Error(source + ": " + error.what());
     }
+}
+
+}  // namespace
+
+std::vector<win::User_Action> read_configure_script(const std::string& path)
+{
+    return script_of(read_json_file(path, "actions", SCRIPT_MAX_BYTES), path);
+}
+
+std::vector<win::User_Action> read_configure_script_text(const std::string& text, const std::string& source)
+{
+    return script_of(parse_json_text(text, source, "actions"), source);
 }

@@ -2,23 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/win/shown_text.h"
+
 namespace {
 
 std::string text(const std::wstring& wide) { return win::to_utf8(wide); }
 
-std::string quoted(const std::wstring& wide)
-{
-    std::string out = "\"";
-    for (const char c : text(wide)) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else
-            out += c;
-    }
-    return out + "\"";
-}
+std::string quoted(const std::wstring& wide) { return text(win::shown_text(wide)); }
 
 std::string kind_of(const win::Window_State& control)
 {

@@ -1,10 +1,13 @@
 #include "host/json_input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
 #include "host/input_file.h"
+#include "platform/win/shown_text.h"
 
 namespace {
 
@@ -19,22 +22,41 @@ std::string kind_of(const nlohmann::json& value) {
     }
 }
 
+// The place of a member after the place of its object: "copies", "actions[0].row"; a name
+// that is not a plain word is shown quoted, so that no character of it breaks the message.
+std::string member_place(const std::string& object, const std::string& key) {
+    const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+    if (!plain)
+        return object + "[" + win::shown_utf8_text(key) + "]";
+    return object.empty() ? key : object + "." + key;
+}
+
+// A number as the parser's message quotes it, or a place of a deeply nested value: a long
+// one is cut, with its length.
+std::string cut_long(const std::string& text, std::size_t most) {
+    if (text.size() <= most)
+        return text;
+    return text.substr(0, most) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 // Parses the text again, following the place of every value, to name the number the parser
-// refused: "copies: the number 1e400 is too large" or "elements[0].points[1][0]: ...".
-std::string place_of_unreadable_number(const std::string& text) {
+// refused: "copies: the number 1e400 is beyond ..." or "elements[0].points[1][0]: ...".
+std::string place_of_unreadable_number(const std::string& text, const std::string& root) {
     struct Frame {
         bool is_array;
         std::size_t count = 0;  // elements read (arrays)
         std::string key;        // the member being read (objects)
     };
     std::vector<Frame> frames;
-    const auto place = [&frames] {
-        std::string path;
+    const auto place = [&frames, &root] {
+        std::string path = root;
         for (const Frame& frame : frames) {
             if (frame.is_array)
                 path += "[" + std::to_string(frame.count) + "]";
             else
-                path += (path.empty() ? "" : ".") + frame.key;
+                path = member_place(path, frame.key);
         }
         return path.empty() ? std::string("the file") : path;
     };
@@ -66,7 +88,8 @@ std::string place_of_unreadable_number(const std::string& text) {
         const std::size_t quote = what.find('\'');
         const std::string number =
             quote == std::string::npos ? std::string() : what.substr(quote + 1, what.rfind('\'') - quote - 1);
-        return place() + ": the number " + number + " is beyond the range of numbers the program can hold";
+        return cut_long(place(), 200) + ": the number " + cut_long(number, 40) +
+               " is beyond the range of numbers the program can hold";
     } catch (const nlohmann::json::exception&) {
     }
     return "a number is beyond the range of numbers the program can hold";
@@ -78,29 +101,45 @@ std::string format_number(double value) {
     return out.str();
 }
 
+// A whole number held as a double: its digits while a double holds every one of them,
+// else rounded ("1.84467e+19").
+std::string whole_number_text(double value) {
+    if (std::isfinite(value) && std::fabs(value) < 0x1p53) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.0f", value + 0.0);
+        return digits;
+    }
+    return format_number(value);
+}
+
 }  // namespace
 
-nlohmann::json read_json_file(const std::string& path) {
+nlohmann::json read_json_file(const std::string& path, const std::string& root, std::uintmax_t max_bytes) {
     std::uintmax_t size = 0;
     std::string reason;
     const Input_File file = open_input_file(path, size, reason);
     if (!file)
         throw Input_Error("cannot read " + path + ": " + reason);
-    if (size > INPUT_FILE_MAX_BYTES)
-        throw Input_Error(path + " is too large (" + std::to_string(size) + " bytes)");
+    if (size > max_bytes)
+        throw Input_Error(path + " is too large (" + std::to_string(size) + " bytes; at most " +
+                          std::to_string(max_bytes) + ")");
     std::string text(static_cast<std::size_t>(size), '\0');
     if (std::fread(text.data(), 1, text.size(), file.get()) != text.size() || std::ferror(file.get()))
         throw Input_Error("cannot read " + path);
+    return parse_json_text(text, path, root);
+}
+
+nlohmann::json parse_json_text(const std::string& text, const std::string& source, const std::string& root) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& parse_error) {
-        throw Input_Error(path + " is not valid JSON (at byte " + std::to_string(parse_error.byte) + ")");
+        throw Input_Error(source + " is not valid JSON (at byte " + std::to_string(parse_error.byte) + ")");
     } catch (const nlohmann::json::out_of_range&) {
         // A number beyond the range of a double ("1e400"): the only value the parser refuses
         // after reading it whole.
-        throw Input_Error(path + ": " + place_of_unreadable_number(text));
+        throw Input_Error(source + ": " + place_of_unreadable_number(text, root));
     } catch (const nlohmann::json::exception& error) {
-        throw Input_Error(path + " cannot be read: " + error.what());
+        throw Input_Error(source + " cannot be read: " + error.what());
     }
 }
 
@@ -113,7 +152,7 @@ Json_Place Json_Place::member(const char* key) const {
     const auto found = m_value.find(key);
     if (found == m_value.end())
         fail(std::string("\"") + key + "\" is missing");
-    return Json_Place(*found, m_path.empty() ? key : m_path + "." + key);
+    return Json_Place(*found, member_place(m_path, key));
 }
 
 Json_Place Json_Place::element(std::size_t index) const {
@@ -137,7 +176,7 @@ void Json_Place::expect_only(std::initializer_list<const char*> keys) const {
         for (const char* key : keys)
             known = known || item.key() == key;
         if (!known)
-            fail("unknown member \"" + item.key() + "\"");
+            fail("unknown member " + win::shown_utf8_text(item.key()));
     }
 }
 
@@ -152,14 +191,32 @@ double Json_Place::number(double minimum, double maximum) const {
 }
 
 std::int64_t Json_Place::integer(std::int64_t minimum, std::int64_t maximum) const {
-    if (!m_value.is_number_integer())
-        fail("expected a whole number, found " + (m_value.is_number() ? std::string("a fraction") : kind_of(m_value)));
-    if (m_value.is_number_unsigned() && m_value.get<std::uint64_t>() > static_cast<std::uint64_t>(maximum))
-        fail(std::to_string(m_value.get<std::uint64_t>()) + " is out of range");
-    const std::int64_t value = m_value.get<std::int64_t>();
+    if (!m_value.is_number())
+        fail("expected a whole number, found " + kind_of(m_value));
+    const std::string out_of_range =
+        " is out of range (" + std::to_string(minimum) + " to " + std::to_string(maximum) + ")";
+    std::int64_t value = 0;
+    if (m_value.is_number_unsigned()) {
+        const std::uint64_t whole = m_value.get<std::uint64_t>();
+        if (maximum < 0 || whole > static_cast<std::uint64_t>(maximum))
+            fail(std::to_string(whole) + out_of_range);
+        value = static_cast<std::int64_t>(whole);
+    } else if (m_value.is_number_integer()) {
+        value = m_value.get<std::int64_t>();
+    } else {
+        // Written with a fraction part or an exponent (1e2, 100.0, -0.0), or too large for a
+        // 64-bit integer (18446744073709551616): whole when nothing follows the point.
+        const double number = m_value.get<double>();
+        if (std::isfinite(number) && number != std::trunc(number))
+            fail("expected a whole number, found a fraction");
+        const bool in_range = number >= static_cast<double>(minimum) && number <= static_cast<double>(maximum) &&
+                              number >= -0x1p63 && number < 0x1p63;
+        if (!in_range)
+            fail(whole_number_text(number) + out_of_range);
+        value = static_cast<std::int64_t>(number);
+    }
     if (value < minimum || value > maximum)
-        fail(std::to_string(value) + " is out of range (" + std::to_string(minimum) + " to " +
-             std::to_string(maximum) + ")");
+        fail(std::to_string(value) + out_of_range);
     return value;
 }
 

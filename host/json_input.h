@@ -19,9 +19,14 @@ public:
 // Files larger than this are refused before they are parsed.
 inline constexpr std::uintmax_t INPUT_FILE_MAX_BYTES = 64u << 20;
 
-// Reads and parses a JSON file; throws Input_Error naming the file and, for a syntax error,
-// the byte offset.
-nlohmann::json read_json_file(const std::string& path);
+// Reads and parses a JSON file of at most `max_bytes`; throws Input_Error naming the file
+// and, for a syntax error, the byte offset. `root` names the document's root value in the
+// places of faults ("actions" gives "actions[0].row"); empty, the places start with the
+// root's members ("copies").
+nlohmann::json read_json_file(const std::string& path, const std::string& root = {},
+                              std::uintmax_t max_bytes = INPUT_FILE_MAX_BYTES);
+// Parses a JSON text as read_json_file does; `source` names it in the messages.
+nlohmann::json parse_json_text(const std::string& text, const std::string& source, const std::string& root = {});
 
 // A place in a JSON document, for error messages.
 class Json_Place {

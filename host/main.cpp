@@ -18,6 +18,7 @@
 #include "host/plot_command.h"
 #include "platform/host/ht_host_generation.h"
 #include "platform/host/ht_language.h"
+#include "platform/win/shown_text.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -199,8 +200,8 @@ int usage_error(const std::string& message, const std::string& usage) {
 
 // Message boxes of the module reach the user on standard error.
 int show_message_box(const win::Message_Box& box) {
-    std::fprintf(stderr, "plothost: message box \"%s\": %s\n", win::to_utf8(box.caption).c_str(),
-                 win::to_utf8(box.text).c_str());
+    std::fprintf(stderr, "plothost: message box %s: %s\n", win::to_utf8(win::shown_text(box.caption)).c_str(),
+                 win::to_utf8(win::shown_text(box.text)).c_str());
     return IDOK;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -217,15 +218,117 @@ TEST(Configure_Command, MessageBoxesAreAnsweredByTheScriptAndShown)
     folder.write("actions.json", R"([{"message_box": "ok"}, {"press": "cancel"}])");
     const Run_Result result = folder.plothost("configure plot.json --script actions.json");
     ASSERT_EQ(result.status, 0) << result.output;
+    // The box's line break is shown escaped: the event keeps its one line.
     const std::size_t box = result.output.find(
-        "message box \"Custom Properties Error\": The contents of the definition file are incorrect.\n"
-        "    Defaults will be used.");
+        "\n  message box \"Custom Properties Error\": \"The contents of the definition file are incorrect.\\n"
+        "Defaults will be used.\"\n");
     const std::size_t answer = result.output.find("the message box answers 1");
     const std::size_t end = result.output.find("result: Cancel");
     EXPECT_NE(box, std::string::npos) << result.output;
     EXPECT_LT(box, answer) << result.output;
     EXPECT_LT(answer, end) << result.output;
     EXPECT_EQ(folder.read("orvel4850.px_").substr(0, 19), "<orvel>\n  <basic>\n ");
+}
+
+// configure run in the folder on the Matte Poster Card configuration with this script,
+// asked to write the configuration to chosen.json.
+Run_Result configure_poster_card(const Configure_Folder& folder, const std::string& script)
+{
+    folder.write("plot.json", poster_card_config().dump());
+    folder.write("actions.json", script);
+    return folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
+}
+
+// A script that asks more than a script may is refused with the place before the dialog
+// opens.
+TEST(Configure_Command, ScriptsPastABoundAreRefusedBeforeTheDialogOpens)
+{
+    std::string many_keys = "[{\"click\": 1032}";
+    for (int i = 0; i < 101; ++i)
+        many_keys += R"(, {"slider_key": 1034, "key": "left", "times": 1000})";
+    many_keys += "]";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a typed text past its bound", R"([{"click": 1032}, {"type": 1033, "text": ")" + std::string(1001, '7') + R"("}])",
+         "plothost: actions.json: actions[1].text: 1001 characters, more than the 1000 a typed text may hold\n"},
+        {"a key pressed too often", R"([{"click": 1032}, {"slider_key": 1034, "key": "left", "times": 1001}])",
+         "plothost: actions.json: actions[1].times: 1001 is out of range (1 to 1000)\n"},
+        {"too many keys", many_keys,
+         "plothost: actions.json: actions[100]: the script comes to more than the 100000 keys a script may press"},
+        {"a number beyond a double", R"([{"click": 1032}, {"drag": 1034, "to": -1e400}])",
+         "plothost: actions.json: actions[1].to: the number -1e400 is beyond the range of numbers the program can "
+         "hold\n"},
+        {"a file past its bound", "[" + std::string(1u << 20, ' ') + "]",
+         "plothost: actions.json is too large (1048578 bytes; at most 1048576)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure_Folder folder;
+        const Run_Result result = configure_poster_card(folder, c.script);
+        EXPECT_EQ(result.status, 3) << result.output;
+        EXPECT_TRUE(contains(result.output, c.message)) << result.output;
+        EXPECT_FALSE(contains(result.output, "what happened")) << result.output;
+        EXPECT_FALSE(fs::exists(folder.path / "orvel4850.px_")) << "the dialog opened";
+        EXPECT_FALSE(fs::exists(folder.path / "chosen.json"));
+    }
+}
+
+// A NUL, a line break or a long text in what the script types or chooses, or in a message
+// box, neither cuts nor splits the line that shows it: the reason after it is kept, every
+// event and the failure report stay one line each, and a long text is cut with its length.
+TEST(Configure_Command, TextsAreShownEscapedOnOneLineWithTheReasonKept)
+{
+    const std::string long_text = R"([{"type": 1038, "text": ")" + std::string(1000, 'a') + R"("}])";
+    const std::string shown_long_text = "type \"" + std::string(160, 'a') + "...\" (1000 characters) into 1038";
+    struct Case {
+        const char* name;
+        std::string script;
+        bool damaged_working_file;  // the opening shows a message box of two lines
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a NUL typed",
+         R"([{"type": 1038, "text": "a\u0000b"}])",
+         false,
+         {"  action 0 does not fit: type \"a\\u0000b\" into 1038: control 1038 takes no typing; the run stops",
+          "plothost: actions.json: actions[0] (type \"a\\u0000b\" into 1038): control 1038 takes no typing; the "
+          "dialog ended as Cancel and nothing was written"}},
+        {"a path with a line break and a NUL",
+         R"([{"file": "/tmp/a\nb\u0000c\u001b[2J"}])",
+         false,
+         {"plothost: actions.json: actions[0] (choose the file \"/tmp/a\\nb\\u0000c\\u001B[2J\"): no file dialog is "
+          "open; the dialog ended as Cancel and nothing was written"}},
+        {"a long typed text",
+         long_text,
+         false,
+         {"  action 0 does not fit: " + shown_long_text + ": control 1038 takes no typing; the run stops",
+          "plothost: actions.json: actions[0] (" + shown_long_text + "): control 1038 takes no typing; the dialog "
+          "ended as Cancel and nothing was written"}},
+        {"a message box of two lines",
+         R"([{"click": 1}])",
+         true,
+         {"  message box \"Custom Properties Error\": \"The contents of the definition file are incorrect.\\n"
+          "Defaults will be used.\"",
+          "plothost: actions.json: actions[0] (click 1): a message box is open (\"The contents of the definition file "
+          "are incorrect.\\nDefaults will be used.\"); the dialog ended as Cancel and nothing was written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure_Folder folder;
+        if (c.damaged_working_file)
+            folder.write("orvel4850.px_", "<orvel></orvel>\n");
+        const Run_Result result = configure_poster_card(folder, c.script);
+        EXPECT_EQ(result.status, 3) << result.output;
+        EXPECT_FALSE(fs::exists(folder.path / "chosen.json"));
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(contains("\n" + result.output, "\n" + line + "\n")) << line << "\n" << result.output;
+        for (const char c : result.output)
+            ASSERT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a control character in\n" << result.output;
+    }
 }
 
 // The picture shows the dialog as it closed: the swatches of the colours chosen.

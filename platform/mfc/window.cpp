@@ -1,6 +1,7 @@
 // CCmdTarget and CWnd: window objects bound to handles, and the message dispatch through
 // the message maps.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@ struct Handle_Maps {
     std::recursive_mutex lock;
     std::map<HWND, CWnd*> permanent;
     std::map<HWND, std::unique_ptr<CWnd>> temporary;
+    std::size_t sweep_at = 64;  // temporaries kept before those of gone windows are dropped
 };
 
 Handle_Maps& maps() {
@@ -22,11 +24,16 @@ Handle_Maps& maps() {
     return *instance;
 }
 
-// Temporary objects of windows that are gone are dropped.
+// Temporary objects of windows that are gone are dropped once the temporaries have doubled
+// since the last sweep: every window is looked at about once for each window made, not once
+// for each handle asked for (data exchange asks for one for every control on every key).
 void drop_stale_temporaries() {
     auto& temporary = maps().temporary;
+    if (temporary.size() < maps().sweep_at)
+        return;
     for (auto it = temporary.begin(); it != temporary.end();)
         it = IsWindow(it->first) ? std::next(it) : temporary.erase(it);
+    maps().sweep_at = std::max<std::size_t>(64, 2 * temporary.size());
 }
 
 // A message map entry matches the message, the notification code and the control id.

@@ -33,7 +33,7 @@ void set_check(Win_Window& button, UINT check) {
     if (button.state.check == check)
         return;
     button.state.check = check;
-    button.state.needs_paint = true;
+    win::detail::mark_for_paint(button.state);
     win::detail::notify_observer(button);
 }
 

@@ -32,7 +32,7 @@ void show_selection(Win_Window& combo) {
     else if (is_drop_down_list(combo))
         state.text.clear();
     state.selection_start = state.selection_end = static_cast<int>(state.text.size());
-    state.needs_paint = true;
+    win::detail::mark_for_paint(state);
 }
 
 bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) {
@@ -77,7 +77,7 @@ LRESULT insert_row(Win_Window& combo, int index, LPARAM parameter) {
     state.rows.insert(state.rows.begin() + index, std::move(row));
     if (state.selection >= index)
         ++state.selection;
-    state.needs_paint = true;
+    win::detail::mark_for_paint(state);
     win::detail::notify_observer(combo);
     return index;
 }

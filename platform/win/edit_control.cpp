@@ -91,7 +91,7 @@ LRESULT edit_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) 
         // The program's text is taken whole, past the typing limit too.
         state.text = lparam ? reinterpret_cast<LPCWSTR>(lparam) : L"";
         state.selection_start = state.selection_end = 0;
-        state.needs_paint = true;
+        win::detail::mark_for_paint(state);
         notify_observer(*edit);
         report_change(handle, EN_UPDATE, EN_CHANGE);
         return TRUE;

@@ -12,7 +12,10 @@
 
 struct Win_Bitmap {
     int width = 0, height = 0;
+    // Made on the first read or write of a pixel: a window's device context that nothing
+    // draws into (a painting that only asks its parent) costs no picture.
     std::vector<COLORREF> pixels;
+    COLORREF fill = 0;
     HDC selected_into = nullptr;
     bool owned_by_dc = false;  // the default bitmap of a memory device context
 };
@@ -142,7 +145,7 @@ Win_Bitmap* new_bitmap(int width, int height, COLORREF fill, bool owned_by_dc) {
     auto* bitmap = new Win_Bitmap;
     bitmap->width = std::max(width, 0);
     bitmap->height = std::max(height, 0);
-    bitmap->pixels.assign(static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height), fill);
+    bitmap->fill = fill;
     bitmap->owned_by_dc = owned_by_dc;
     gdi().objects[bitmap] = Kind::bitmap;
     return bitmap;
@@ -201,6 +204,12 @@ COLORREF resolve(const Win_DC& dc, COLORREF color) {
     }
 }
 
+std::vector<COLORREF>& pixels_of(Win_Bitmap& bitmap) {
+    if (bitmap.pixels.empty())
+        bitmap.pixels.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), bitmap.fill);
+    return bitmap.pixels;
+}
+
 // Writes one pixel when it lies inside the bitmap and the clip rectangle.
 void put_pixel(Win_DC& dc, int x, int y, COLORREF color, const RECT* clip = nullptr) {
     Win_Bitmap* bitmap = dc.bitmap;
@@ -208,7 +217,7 @@ void put_pixel(Win_DC& dc, int x, int y, COLORREF color, const RECT* clip = null
         return;
     if (clip && (x < clip->left || x >= clip->right || y < clip->top || y >= clip->bottom))
         return;
-    bitmap->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap->width) + static_cast<std::size_t>(x)] =
+    pixels_of(*bitmap)[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap->width) + static_cast<std::size_t>(x)] =
         color;
 }
 
@@ -216,7 +225,7 @@ COLORREF* pixel_at(Win_DC& dc, int x, int y) {
     Win_Bitmap* bitmap = dc.bitmap;
     if (!bitmap || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height)
         return nullptr;
-    return &bitmap->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap->width) + static_cast<std::size_t>(x)];
+    return &pixels_of(*bitmap)[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap->width) + static_cast<std::size_t>(x)];
 }
 
 void fill(Win_DC& dc, const RECT& rect, COLORREF color, const RECT* clip = nullptr) {
@@ -640,7 +649,7 @@ Bitmap_Pixels bitmap_pixels(HBITMAP handle) {
     Win_Bitmap* bitmap = object_of<Win_Bitmap>(handle, Kind::bitmap);
     if (!bitmap)
         return {};
-    return {bitmap->width, bitmap->height, bitmap->pixels};
+    return {bitmap->width, bitmap->height, pixels_of(*bitmap)};
 }
 
 void set_display_has_palette(bool has_palette) {

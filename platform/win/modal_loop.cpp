@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/win/shown_text.h"
 #include "platform/win/user_actions_internal.h"
 #include "platform/win/window_registry.h"
 
@@ -278,14 +279,14 @@ INT_PTR run_modal_loop(HWND dialog) {
 }
 
 int answer_message_box(const Message_Box& box) {
-    log_event(L"message box \"" + box.caption + L"\": " + box.text);
+    log_event(L"message box " + shown_text(box.caption) + L": " + shown_text(box.text));
     int answer = closing_answer(box.type);
     const User_Action* next = run_stopped() ? nullptr : next_action();
     if (run_stopped()) {
     } else if (!next) {
         note_ran_out(L"a message box");
     } else if (next->kind != Kind::answer_message_box) {
-        refuse_action(L"a message box is open (\"" + box.text + L"\")");
+        refuse_action(L"a message box is open (" + shown_text(box.text) + L")");
     } else if (!message_box_has_button(box.type, next->value)) {
         refuse_action(L"the message box has no button " + std::to_wstring(next->value));
     } else {
@@ -298,7 +299,7 @@ int answer_message_box(const Message_Box& box) {
 }
 
 std::optional<std::wstring> answer_file_dialog(Shown_File_Dialog shown) {
-    log_event(std::wstring(shown.save ? L"save" : L"open") + L" file dialog \"" + shown.title + L"\"");
+    log_event(std::wstring(shown.save ? L"save" : L"open") + L" file dialog " + shown_text(shown.title));
     const User_Action* next = run_stopped() ? nullptr : next_action();
     if (run_stopped()) {
     } else if (!next) {
@@ -309,6 +310,9 @@ std::optional<std::wstring> answer_file_dialog(Shown_File_Dialog shown) {
         refuse_action(L"a file dialog is open");
     } else if (next->text.empty()) {
         refuse_action(L"no file name was given");
+    } else if (next->text.find(L'\0') != std::wstring::npos) {
+        // No file dialog gives such a name, and every call past it would see a shorter one.
+        refuse_action(L"a file name cannot hold the character NUL");
     } else if (!shown.save && (shown.flags & OFN_FILEMUSTEXIST) && !file_exists(next->text)) {
         refuse_action(L"the file must exist and does not");
     } else {
@@ -316,7 +320,7 @@ std::optional<std::wstring> answer_file_dialog(Shown_File_Dialog shown) {
         shown.asked_to_overwrite = shown.save && (shown.flags & OFN_OVERWRITEPROMPT) && file_exists(next->text);
         take_action();
     }
-    log_event(shown.answer ? L"the file dialog answers \"" + *shown.answer + L"\"" : L"the file dialog is cancelled");
+    log_event(shown.answer ? L"the file dialog answers " + shown_text(*shown.answer) : L"the file dialog is cancelled");
     record_file_dialog(shown);
     return shown.answer;
 }

@@ -25,7 +25,7 @@ bool move_to(Win_Window& trackbar, long long position, bool redraw) {
         return false;
     state.position = moved;
     if (redraw)
-        state.needs_paint = true;
+        win::detail::mark_for_paint(state);
     win::detail::notify_observer(trackbar);
     return true;
 }
@@ -34,7 +34,7 @@ void range_changed(Win_Window& trackbar, bool redraw) {
     win::Window_State& state = trackbar.state;
     state.position = clamp_position(state, state.position);
     if (redraw)
-        state.needs_paint = true;
+        win::detail::mark_for_paint(state);
     win::detail::notify_observer(trackbar);
 }
 
@@ -73,7 +73,7 @@ LRESULT trackbar_procedure(HWND handle, UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     case TBM_SETTICFREQ:
         state.tick_frequency = static_cast<int>(wparam);
-        state.needs_paint = true;
+        win::detail::mark_for_paint(state);
         notify_observer(*trackbar);
         return 0;
     case TBM_SETPAGESIZE: {

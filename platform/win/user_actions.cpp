@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/win/shown_text.h"
 #include "platform/win/user_actions_internal.h"
 #include "platform/win/window_registry.h"
 
@@ -163,20 +164,16 @@ std::wstring User_Action::describe() const {
     case Kind::click: return L"click " + number(control_id);
     case Kind::select_row: return L"select row " + number(value) + L" of " + number(control_id);
     case Kind::close_up: return L"close up " + number(control_id);
-    case Kind::type_text: {
-        std::wstring shown;
-        for (wchar_t c : text)
-            shown += c == L'\b' ? std::wstring(L"<backspace>") : std::wstring(1, c);
-        return L"type \"" + shown + L"\" into " + number(control_id) +
+    case Kind::type_text:
+        return L"type " + shown_text(text) + L" into " + number(control_id) +
                (caret >= 0 ? L" at " + number(caret) : std::wstring());
-    }
     case Kind::drag_slider: return L"drag slider " + number(control_id) + L" to " + number(value);
     case Kind::slider_key:
         return L"press " + std::wstring(slider_key_name(slider_key)) + L" " + number(value) + L" time(s) on slider " +
                number(control_id);
     case Kind::press: return L"press " + std::wstring(dialog_key_name(dialog_key));
     case Kind::answer_message_box: return L"answer the message box with button " + number(value);
-    case Kind::choose_file: return L"choose the file \"" + text + L"\"";
+    case Kind::choose_file: return L"choose the file " + shown_text(text);
     case Kind::cancel_file_dialog: return L"cancel the file dialog";
     case Kind::pick_color: return L"pick colour " + number(value);
     case Kind::cancel_color_picker: return L"cancel the colour picker";

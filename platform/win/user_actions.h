@@ -41,8 +41,9 @@
 // a modal loop waits, the loop ends as Escape would and the run is marked as having run out.
 //
 // Everything that happens is written to the event log, one line per event, which a host
-// program can print; the message boxes, file dialogs and colour picker calls are also kept
-// as records for tests.
+// program can print; the texts an event or a reason carries (typed texts, paths, message
+// boxes) are shown there as win::shown_text shows them, so that none breaks its line. The
+// message boxes, file dialogs and colour picker calls are also kept as records for tests.
 
 #include <cstddef>
 #include <functional>
@@ -95,7 +96,7 @@ struct User_Action {
     static User_Action cancel_color_picker();
     static User_Action open_again(std::wstring dialog);
 
-    // "click 1003", "select row 3 of 1002", ...
+    // "click 1003", "select row 3 of 1002", "type \"12\\b\" into 1033", ...; one line
     std::wstring describe() const;
 };
 

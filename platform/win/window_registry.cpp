@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace {
 
 struct Window_Registry {
     std::recursive_mutex lock;
-    std::map<HWND, std::unique_ptr<Win_Window>> windows;
+    std::unordered_map<HWND, std::unique_ptr<Win_Window>> windows;
     std::vector<HWND> dialogs;  // creation order
     std::vector<HWND> modal;    // running modal loops, innermost last
     win::Window_Observer observer;
@@ -23,6 +23,9 @@ struct Window_Registry {
     // runs on freed memory, and a new window never gets a handle still in use up the stack.
     std::vector<std::unique_ptr<Win_Window>> destroyed;
     int dispatch_depth = 0;
+    // A window was marked to be painted since painting last found none: until then, looking
+    // for marked windows is skipped (it is asked after every key).
+    bool paint_marked = false;
 };
 
 Window_Registry& registry() {
@@ -88,18 +91,29 @@ Win_Window& add_window(Window_State state, WNDPROC class_procedure) {
     added.procedure = class_procedure;
     added.class_procedure = class_procedure;
     registry().windows.emplace(added.state.handle, std::move(window));
-    if (Win_Window* parent = find_window(added.state.parent); parent && (added.state.style & WS_CHILD))
+    if (Win_Window* parent = find_window(added.state.parent); parent && (added.state.style & WS_CHILD)) {
         parent->state.children.push_back(added.state.handle);
+        parent->child_ids.push_back(added.state.control_id);
+    }
+    if (added.state.needs_paint)
+        registry().paint_marked = true;
     if (is_dialog(added))
         registry().dialogs.push_back(added.state.handle);
     return added;
 }
 
 Win_Window* child_with_id(const Win_Window& dialog, int control_id) {
-    for (HWND child : dialog.state.children)
-        if (Win_Window* window = find_window(child); window && window->state.control_id == control_id)
-            return window;
+    const std::size_t count = std::min(dialog.state.children.size(), dialog.child_ids.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (dialog.child_ids[i] == control_id)
+            if (Win_Window* window = find_window(dialog.state.children[i]))
+                return window;
     return nullptr;
+}
+
+void mark_for_paint(win::Window_State& window) {
+    window.needs_paint = true;
+    registry().paint_marked = true;
 }
 
 WNDPROC class_procedure_of(std::wstring_view class_name) {
@@ -258,6 +272,8 @@ void paint_pending_windows() {
     // A handler may mark windows again while they paint; a few rounds settle every real
     // dialog, more means two windows keep repainting each other.
     constexpr int MAX_ROUNDS = 16;
+    if (!registry().paint_marked)
+        return;
     for (int round = 0; round < MAX_ROUNDS; ++round) {
         std::vector<HWND> marked;
         for (HWND dialog : registry().dialogs) {
@@ -270,8 +286,10 @@ void paint_pending_windows() {
                 if (Win_Window* control = find_window(child); control && control->state.needs_paint)
                     marked.push_back(child);
         }
-        if (marked.empty())
+        if (marked.empty()) {
+            registry().paint_marked = false;
             return;
+        }
         for (HWND handle : marked)
             if (Win_Window* window = find_window(handle); window && window->state.needs_paint)
                 paint_window(*window);
@@ -393,6 +411,12 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value) {
         return previous;
     }
     case GWLP_ID:
+        if (Win_Window* parent = find_window(window->state.parent)) {
+            const auto& children = parent->state.children;
+            const auto at = std::find(children.begin(), children.end(), handle) - children.begin();
+            if (static_cast<std::size_t>(at) < parent->child_ids.size())
+                parent->child_ids[static_cast<std::size_t>(at)] = static_cast<int>(value);
+        }
         return std::exchange(window->state.control_id, static_cast<int>(value));
     case GWL_STYLE: {
         auto previous = static_cast<LONG_PTR>(window->state.style);
@@ -493,7 +517,7 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
     const bool was_disabled = !window->state.enabled;
     window->state.enabled = enable != FALSE;
     if (was_disabled == window->state.enabled) {
-        window->state.needs_paint = true;
+        win::detail::mark_for_paint(window->state);
         SendMessageW(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
         win::detail::notify_observer(*window);
     }
@@ -520,7 +544,9 @@ BOOL ShowWindow(HWND handle, int command) {
     const bool was_visible = window->state.visible;
     window->state.visible = command != SW_HIDE;
     if (was_visible != window->state.visible) {
-        window->state.needs_paint = window->state.visible;
+        window->state.needs_paint = false;
+        if (window->state.visible)
+            win::detail::mark_for_paint(window->state);
         win::detail::notify_observer(*window);
     }
     return was_visible ? TRUE : FALSE;
@@ -559,7 +585,7 @@ BOOL InvalidateRect(HWND handle, const RECT*, BOOL) {
     Win_Window* window = find_window(handle);
     if (!window)
         return FALSE;
-    window->state.needs_paint = true;
+    win::detail::mark_for_paint(window->state);
     return TRUE;
 }
 
@@ -612,8 +638,15 @@ BOOL DestroyWindow(HWND handle) {
     window->state.visible = false;
     win::detail::notify_observer(*window);
     auto& r = registry();
-    if (Win_Window* parent = find_window(window->state.parent))
-        std::erase(parent->state.children, handle);
+    if (Win_Window* parent = find_window(window->state.parent)) {
+        auto& children = parent->state.children;
+        const auto at = std::find(children.begin(), children.end(), handle) - children.begin();
+        if (static_cast<std::size_t>(at) < children.size()) {
+            children.erase(children.begin() + at);
+            if (static_cast<std::size_t>(at) < parent->child_ids.size())
+                parent->child_ids.erase(parent->child_ids.begin() + at);
+        }
+    }
     std::erase(r.dialogs, handle);
     win::detail::pop_modal(handle);
     if (r.active_window == handle)

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win/dialogs.h"
 #include "platform/win/user_actions.h"
@@ -20,6 +21,9 @@ struct Win_Window {
     LONG_PTR message_result = 0;         // DWLP_MSGRESULT
     LONG_PTR dialog_user = 0;            // DWLP_USER
     int notification_depth = 0;          // notifications of this control running inside each other
+    // The control ids of state.children, in the same order: a control is found by its id
+    // without looking up every child.
+    std::vector<int> child_ids;
 };
 
 namespace win::detail {
@@ -30,6 +34,8 @@ Win_Window* find_window(HWND handle);
 // Adds a window; a child is appended to its parent's children.
 Win_Window& add_window(Window_State state, WNDPROC class_procedure);
 Win_Window* child_with_id(const Win_Window& dialog, int control_id);
+// Marks a window to be painted when the modal loop is next idle.
+void mark_for_paint(win::Window_State& window);
 void notify_observer(const Win_Window& window);
 bool same_class(std::wstring_view a, std::wstring_view b);
 bool is_dialog(const Win_Window& window);

@@ -253,12 +253,21 @@ TEST_F(Dialog_Library, AnOpenDialogForAFileThatMustExistRefusesAMissingOne) {
     CFileChoosingDialog dialog;
     dialog.open = TRUE;
     dialog.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    win::queue_actions({User_Action::click(ASK), User_Action::choose_file(L"/no/such/folder/orvel4850.px_"),
-                        User_Action::press(win::Dialog_Key::ok)});
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(dialog.answer, IDCANCEL);
-    ASSERT_TRUE(win::script_failure());
-    EXPECT_EQ(win::script_failure()->reason, L"the file must exist and does not");
+    struct Case {
+        std::wstring path;
+        const wchar_t* reason;
+    };
+    // A NUL would cut the name short: "/tmp" exists, the name given does not.
+    const Case cases[] = {{L"/no/such/folder/orvel4850.px_", L"the file must exist and does not"},
+                          {std::wstring(L"/tmp") + L'\0' + L"/orvel4850.px_", L"a file name cannot hold the character NUL"}};
+    for (const Case& c : cases) {
+        win::reset_user_actions();
+        win::queue_actions({User_Action::click(ASK), User_Action::choose_file(c.path), User_Action::press(win::Dialog_Key::ok)});
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.answer, IDCANCEL);
+        ASSERT_TRUE(win::script_failure());
+        EXPECT_EQ(win::script_failure()->reason, c.reason);
+    }
     // Cancel answers nothing.
     win::reset_user_actions();
     win::queue_actions({User_Action::click(ASK), User_Action::cancel_file_dialog(), User_Action::press(win::Dialog_Key::ok)});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,29 @@ TEST_F(Dialogs, TextsGoThroughTheDialogProcedureAndByControlId) {
     EXPECT_EQ(win::child_state(dialog, 11)->text, L"");
     EXPECT_FALSE(SetDlgItemTextW(dialog, 99, L"x"));
     EXPECT_EQ(GetLastError(), ERROR_CONTROL_ID_NOT_FOUND);
+}
+
+// A control is found by the id it has now, the first made of those that share it, and not
+// once it is gone.
+TEST_F(Dialogs, ControlsAreFoundByTheIdTheyHaveNow) {
+    HWND dialog = create(200);
+    const auto child = [&](int id) {
+        return CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, 0, 0, 1, 1, dialog,
+                               reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), module, nullptr);
+    };
+    HWND first = child(50), second = child(51);
+    EXPECT_EQ(GetDlgItem(dialog, 50), first);
+    EXPECT_EQ(GetDlgItem(dialog, 51), second);
+    EXPECT_EQ(SetWindowLongPtrW(first, GWLP_ID, 52), 50);
+    EXPECT_EQ(GetDlgItem(dialog, 50), nullptr);
+    EXPECT_EQ(GetDlgItem(dialog, 52), first);
+    HWND third = child(52);
+    EXPECT_EQ(GetDlgItem(dialog, 52), first);
+    EXPECT_TRUE(DestroyWindow(second));
+    EXPECT_EQ(GetDlgItem(dialog, 51), nullptr);
+    EXPECT_EQ(GetDlgItem(dialog, 52), first);
+    EXPECT_TRUE(DestroyWindow(first));
+    EXPECT_EQ(GetDlgItem(dialog, 52), third);
 }
 
 TEST_F(Dialogs, EndDialogHidesTheWindowButKeepsIt) {

@@ -14,6 +14,7 @@
 
 #include "tests/temporary_folder.h"
 
+#include "platform/win/shown_text.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -213,6 +214,44 @@ TEST_F(TempPath, ThePlaceTakenByAnythingElseIsRefused) {
         EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     }
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts shown in a report line: nothing of theirs cuts or splits the line, and a long one is
+// cut with its length.
+TEST(ShownText, EscapesWhatWouldBreakALineAndCutsLongTexts) {
+    struct Case {
+        std::wstring text;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {L"Defaults will be used.", L"\"Defaults will be used.\""},
+        {L"", L"\"\""},
+        {L"say \"hi\" \\ there", L"\"say \\\"hi\\\" \\\\ there\""},
+        {std::wstring(L"a\0b", 3), L"\"a\\u0000b\""},
+        {L"one\ntwo\r\tthree\b\f", L"\"one\\ntwo\\r\\tthree\\b\\f\""},
+        {L"\x01\x1b[31m\x7f\x9b", L"\"\\u0001\\u001B[31m\\u007F\\u009B\""},
+        {L"line\x2028para\x2029", L"\"line\\u2028para\\u2029\""},
+        {L"\xD800 \x110000", L"\"\\uD800 \\uFFFD\""},
+        {L"Größe €", L"\"Größe €\""},
+        {std::wstring(160, L'a'), L"\"" + std::wstring(160, L'a') + L"\""},
+        {std::wstring(161, L'a'), L"\"" + std::wstring(160, L'a') + L"...\" (161 characters)"},
+        {std::wstring(1048576, L'a'), L"\"" + std::wstring(160, L'a') + L"...\" (1048576 characters)"},
+        // The bound counts the escapes: no escape is cut in half.
+        {std::wstring(100, L'\0'), L"\"" + [] {
+             std::wstring escapes;
+             for (int i = 0; i < 26; ++i)
+                 escapes += L"\\u0000";
+             return escapes;
+         }() + L"...\" (100 characters)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(win::shown_text(c.text), c.shown) << win::to_utf8(c.shown);
+    }
+    EXPECT_EQ(win::shown_utf8_text(std::string("a\0\n\xC3\xA9", 5)), "\"a\\u0000\\n\xC3\xA9\"");
 }
 
 }  // namespace
