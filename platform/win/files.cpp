@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/win/file_observers.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
     HANDLE add(int fd, std::wstring path) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_next += HANDLE_STEP;
-        m_files.emplace(m_next, Open_File{fd, std::move(path)});
+        m_files.emplace(m_next, Open_File{fd, std::move(path), false});
         return reinterpret_cast<HANDLE>(m_next);
     }
     // The descriptor of an open handle; -1 for any other value.
@@ -39,22 +40,31 @@ public:
         const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
         return it == m_files.end() ? std::wstring() : it->second.path;
     }
-    // Forgets the handle; its descriptor, or -1 when it was not open.
-    int remove(HANDLE handle) {
+    // Notes whether the last write through the handle wrote all it was asked to.
+    void mark_written(HANDLE handle, bool written) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (it != m_files.end())
+            it->second.written = written;
+    }
+
+    struct Open_File {
+        int fd = -1;
+        std::wstring path;
+        bool written = false;
+    };
+    // Forgets the handle; what it was, with the descriptor -1 when it was not open.
+    Open_File remove(HANDLE handle) {
         std::lock_guard<std::mutex> guard(m_lock);
         const auto it = m_files.find(reinterpret_cast<std::uintptr_t>(handle));
         if (it == m_files.end())
-            return -1;
-        const int fd = it->second.fd;
+            return {};
+        Open_File file = std::move(it->second);
         m_files.erase(it);
-        return fd;
+        return file;
     }
 
 private:
-    struct Open_File {
-        int fd;
-        std::wstring path;
-    };
     static constexpr std::uintptr_t HANDLE_STEP = 4;  // handle values are multiples of 4
     mutable std::mutex m_lock;
     std::uintptr_t m_next = 0x10000;
@@ -109,6 +119,12 @@ int open_without_waiting(const std::string& path, int flags, mode_t mode) {
 
 bool is_pipe_or_socket(const struct stat& info) { return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode); }
 
+void tell(win::File_Event::Kind kind, const std::wstring& path, const std::wstring& source = {},
+          bool for_writing = false) {
+    if (win::file_observers::watching_files())
+        win::file_observers::tell_file_event({kind, path, source, for_writing, {}});
+}
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
@@ -119,15 +135,18 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
     }
     const int fd = open_without_waiting(win::to_utf8(path), flags, 0644);
     if (fd < 0) {
+        win::file_observers::tell_file_failure(path, errno, (access & GENERIC_WRITE) != 0);
         SetLastError(errno == ENXIO ? ERROR_PIPE_NOT_CONNECTED : error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
     struct stat info{};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
+        win::file_observers::tell_file_failure(path, EISDIR, (access & GENERIC_WRITE) != 0);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
+    tell(win::File_Event::Kind::opened, path, {}, (access & GENERIC_WRITE) != 0);
     HANDLE file = files().add(fd, path);
     SetLastError(ERROR_SUCCESS);
     return file;
@@ -175,7 +194,10 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD written, void*
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            SetLastError(n < 0 ? error_from_errno(errno) : ERROR_WRITE_FAULT);
+            const int error = n < 0 ? errno : EIO;
+            win::file_observers::tell_file_failure(files().path(handle), error);
+            files().mark_written(handle, false);
+            SetLastError(error_from_errno(error));
             if (written)
                 *written = total;
             return FALSE;
@@ -184,6 +206,8 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD size, LPDWORD written, void*
     }
     if (written)
         *written = total;
+    if (size > 0)
+        files().mark_written(handle, true);
     return TRUE;
 }
 
@@ -262,6 +286,7 @@ BOOL SetEndOfFile(HANDLE handle) {
         SetLastError(position < 0 ? ERROR_INVALID_PARAMETER : error_from_errno(errno));
         return FALSE;
     }
+    files().mark_written(handle, true);
     return TRUE;
 }
 
@@ -289,39 +314,7 @@ int set_lock(int fd, int command, struct flock& range) {
     return result;
 }
 
-std::mutex& lock_observer_lock() {
-    static std::mutex* lock = new std::mutex;
-    return *lock;
-}
-
-win::Lock_Conflict_Observer& lock_conflict_observer() {
-    static win::Lock_Conflict_Observer* observer = new win::Lock_Conflict_Observer;
-    return *observer;
-}
-
-// Keeps errno as it was: the caller still reads the lock's own error.
-void tell_lock_conflict(const std::wstring& path) {
-    const int error = errno;
-    win::Lock_Conflict_Observer observer;
-    {
-        std::lock_guard<std::mutex> guard(lock_observer_lock());
-        observer = lock_conflict_observer();
-    }
-    if (observer)
-        observer(path);
-    errno = error;
-}
-
 }  // namespace
-
-namespace win {
-
-Lock_Conflict_Observer set_lock_conflict_observer(Lock_Conflict_Observer observer) {
-    std::lock_guard<std::mutex> guard(lock_observer_lock());
-    return std::exchange(lock_conflict_observer(), std::move(observer));
-}
-
-}  // namespace win
 
 // Locks belong to the handle (its open file description): two handles conflict even within
 // one process, and closing the handle releases them. They bind only those who lock.
@@ -336,7 +329,7 @@ BOOL LockFileEx(HANDLE handle, DWORD flags, DWORD, DWORD length_low, DWORD lengt
     // Tried at once first, so that a conflict is told before it is refused or waited for.
     int result = set_lock(fd, F_OFD_SETLK, range);
     if (result != 0 && (errno == EAGAIN || errno == EACCES)) {
-        tell_lock_conflict(files().path(handle));
+        win::file_observers::tell_lock_conflict(files().path(handle));
         if (!(flags & LOCKFILE_FAIL_IMMEDIATELY))
             result = set_lock(fd, F_OFD_SETLKW, range);
     }
@@ -362,27 +355,47 @@ BOOL UnlockFileEx(HANDLE handle, DWORD, DWORD length_low, DWORD length_high, OVE
     return TRUE;
 }
 
+// A handle through which bytes were written tells the file written once it is closed, unless
+// its last write failed: the file then holds a part, which the failure told.
 BOOL CloseHandle(HANDLE handle) {
-    const int fd = files().remove(handle);
-    if (fd < 0) {
+    const File_Table::Open_File file = files().remove(handle);
+    if (file.fd < 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    return ::close(fd) == 0 ? TRUE : FALSE;
+    if (::close(file.fd) != 0) {
+        win::file_observers::tell_file_failure(file.path, errno);
+        return FALSE;
+    }
+    if (file.written)
+        tell(win::File_Event::Kind::written, file.path);
+    return TRUE;
 }
 
 namespace {
 
-// Closes both ends of a copy and answers its result, keeping the error of the first failure.
-BOOL end_copy(int source, int target, bool ok, DWORD error) {
-    ::close(source);
-    if (target >= 0 && ::close(target) != 0 && ok) {
-        ok = false;
-        error = ERROR_WRITE_FAULT;
+// The ends of a copy: the paths, and the descriptors while they are open.
+struct Copy_Ends {
+    LPCWSTR from;
+    LPCWSTR to;
+    int source = -1;
+    int target = -1;
+};
+
+// Closes both ends of a copy and answers its result, keeping the first failure: its error
+// number (for the observer's reason) and the system's error code.
+BOOL end_copy(const Copy_Ends& ends, int error_number, DWORD error = 0) {
+    if (ends.source >= 0)
+        ::close(ends.source);
+    if (ends.target >= 0 && ::close(ends.target) != 0 && error_number == 0)
+        error_number = errno;
+    if (error_number == 0) {
+        tell(win::File_Event::Kind::copied, ends.to, ends.from);
+        return TRUE;
     }
-    if (!ok)
-        SetLastError(error);
-    return ok ? TRUE : FALSE;
+    win::file_observers::tell_file_failure(ends.to, error_number);
+    SetLastError(error != 0 ? error : error_from_errno(error_number));
+    return FALSE;
 }
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -397,45 +410,42 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL fail_if_exists) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const int source = open_without_waiting(win::to_utf8(from), O_RDONLY | O_CLOEXEC, 0);
+    Copy_Ends ends{from, to};
+    ends.source = open_without_waiting(win::to_utf8(from), O_RDONLY | O_CLOEXEC, 0);
     struct stat source_info{};
-    if (source < 0 || fstat(source, &source_info) != 0 || S_ISDIR(source_info.st_mode) ||
-        is_pipe_or_socket(source_info)) {
-        const DWORD error = source < 0 ? error_from_errno(errno) : ERROR_ACCESS_DENIED;
-        if (source >= 0)
-            ::close(source);
-        SetLastError(error);
-        return FALSE;
-    }
+    if (ends.source < 0)
+        return end_copy(ends, errno);
+    if (fstat(ends.source, &source_info) != 0 || S_ISDIR(source_info.st_mode) || is_pipe_or_socket(source_info))
+        return end_copy(ends, EACCES, ERROR_ACCESS_DENIED);
     // Opened without emptying it, so that a target that is the source itself is still whole
     // when it is recognised.
-    const int target =
+    ends.target =
         open_without_waiting(win::to_utf8(to), O_WRONLY | O_CREAT | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0), 0644);
-    if (target < 0)
-        return end_copy(source, -1, false, errno == ENXIO ? ERROR_PIPE_NOT_CONNECTED : error_from_errno(errno));
+    if (ends.target < 0)
+        return end_copy(ends, errno, errno == ENXIO ? ERROR_PIPE_NOT_CONNECTED : 0);
     struct stat target_info{};
-    if (fstat(target, &target_info) != 0 || S_ISDIR(target_info.st_mode) || is_pipe_or_socket(target_info))
-        return end_copy(source, target, false, ERROR_ACCESS_DENIED);
+    if (fstat(ends.target, &target_info) != 0 || S_ISDIR(target_info.st_mode) || is_pipe_or_socket(target_info))
+        return end_copy(ends, EACCES, ERROR_ACCESS_DENIED);
     if (same_file(source_info, target_info))
-        return end_copy(source, target, false, ERROR_SHARING_VIOLATION);
-    if (::ftruncate(target, 0) != 0)
-        return end_copy(source, target, false, error_from_errno(errno));
+        return end_copy(ends, EBUSY, ERROR_SHARING_VIOLATION);
+    if (::ftruncate(ends.target, 0) != 0)
+        return end_copy(ends, errno);
 
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(source, buffer, sizeof buffer);
+        const ssize_t n = ::read(ends.source, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return end_copy(source, target, false, ERROR_READ_FAULT);
+            return end_copy(ends, errno, ERROR_READ_FAULT);
         if (n == 0)
-            return end_copy(source, target, true, ERROR_SUCCESS);
+            return end_copy(ends, 0);
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(target, buffer + done, static_cast<std::size_t>(n - done));
+            const ssize_t w = ::write(ends.target, buffer + done, static_cast<std::size_t>(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
-                return end_copy(source, target, false, w < 0 ? error_from_errno(errno) : ERROR_WRITE_FAULT);
+                return end_copy(ends, w < 0 ? errno : EIO);
             done += w;
         }
     }
@@ -446,6 +456,7 @@ BOOL DeleteFileW(LPCWSTR path) {
         SetLastError(path ? error_from_errno(errno) : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    tell(win::File_Event::Kind::deleted, path);
     return TRUE;
 }
 
@@ -495,10 +506,13 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     const int result = (flags & MOVEFILE_REPLACE_EXISTING) ? ::rename(source.c_str(), target.c_str())
                                                            : rename_no_replace(source, target);
     if (result != 0) {
+        win::file_observers::tell_file_failure(to, errno);
         SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : error_from_errno(errno));
         return FALSE;
     }
+    tell(win::File_Event::Kind::moved, to, from);
     if ((flags & MOVEFILE_WRITE_THROUGH) && !flush_folder_of(target)) {
+        win::file_observers::tell_file_failure(to, errno);
         SetLastError(ERROR_WRITE_FAULT);
         return FALSE;
     }

@@ -300,6 +300,23 @@ WIN_API void set_program_path(const std::wstring& path);
 // folder when TMPDIR is not set; a test may stand in another.
 WIN_API void set_shared_temp_folder(const std::string& folder);
 
+// What a file call did, told to an observer so that a host program can say which files its
+// driver used and wrote: a file opened (the path asked for), a file written (when a handle
+// through which bytes were written is closed), moved or copied into place, deleted, or a
+// call that failed with the system's reason (for an open, a write, a move or a copy). The
+// observer runs on the thread of the call.
+struct File_Event {
+    enum class Kind { opened, written, moved, copied, deleted, failed };
+    Kind kind;
+    std::wstring path;    // the file; moved and copied: the target
+    std::wstring source;  // moved and copied: the file it came from
+    bool for_writing;     // opened, failed: meant to change the file
+    std::string reason;   // failed
+};
+using File_Observer = std::function<void(const File_Event& event)>;
+// The default tells nobody. Returns the previous observer.
+WIN_API File_Observer set_file_observer(File_Observer observer);
+
 // Told whenever LockFileEx finds the range locked through another handle, before it refuses
 // the lock (LOCKFILE_FAIL_IMMEDIATELY) or waits for it: the path the file was opened by. A
 // host program can say that its driver is waiting. The default does nothing. Returns the

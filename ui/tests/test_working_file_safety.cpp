@@ -128,8 +128,9 @@ TEST_F(Working_File, ALinkInItsPlaceIsReplacedNotWrittenThrough)
         EXPECT_TRUE(win::shown_message_boxes().empty());
         EXPECT_FALSE(fs::is_symlink(working_path()));
         EXPECT_EQ(fs::exists(target), c.target_exists);
-        if (c.target_exists)
+        if (c.target_exists) {
             EXPECT_EQ(file_bytes(target), golden("default-form.px_"));
+        }
     }
 }
 

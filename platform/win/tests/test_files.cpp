@@ -11,9 +11,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <vector>
 
 #include "platform/win/windows.h"
 #include "tests/ends_in_time.h"
+#include "tests/file_size_limit.h"
 
 namespace {
 
@@ -317,6 +319,59 @@ TEST_F(Files, MoveReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder + "/target"));
     EXPECT_EQ(read_file(folder + "/target"), "new");
     EXPECT_EQ(read_file(folder + "/victim"), "someone's");
+}
+
+// What an observer of the file calls is told: the files opened (also those that fail), the
+// files written once closed, moved, copied and deleted, and the reason of each failure.
+TEST_F(Files, AnObserverIsToldWhatTheFileCallsDid) {
+    std::vector<std::string> told;
+    win::File_Observer previous = win::set_file_observer([&](const win::File_Event& event) {
+        static const char* const kinds[] = {"opened", "written", "moved", "copied", "deleted", "failed"};
+        std::string line = kinds[static_cast<int>(event.kind)];
+        line += " " + std::filesystem::path(win::to_utf8(event.path)).filename().string();
+        if (!event.source.empty())
+            line += " from " + std::filesystem::path(win::to_utf8(event.source)).filename().string();
+        if (event.for_writing)
+            line += " for writing";
+        if (!event.reason.empty())
+            line += ": " + event.reason;
+        told.push_back(line);
+    });
+    CreateFileW(path("missing").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path("new").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, "bytes", 5, &written, nullptr);
+    CloseHandle(file);
+    HANDLE reader = CreateFileW(path("new").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CloseHandle(reader);  // read only: nothing written
+    CopyFileW(path("new").c_str(), path("copy").c_str(), FALSE);
+    MoveFileExW(path("copy").c_str(), path("moved").c_str(), MOVEFILE_REPLACE_EXISTING);
+    MoveFileExW(path("absent").c_str(), path("moved").c_str(), MOVEFILE_REPLACE_EXISTING);
+    CopyFileW(path("absent").c_str(), path("copy").c_str(), FALSE);
+    DeleteFileW(path("moved").c_str());
+    {
+        File_Size_Limit full_disk(3);
+        HANDLE big = CreateFileW(path("big").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        WriteFile(big, "too long", 8, &written, nullptr);
+        CloseHandle(big);
+    }
+    win::set_file_observer(previous);
+    CreateFileW(path("unseen").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+
+    const std::vector<std::string> expected = {
+        "failed missing: No such file or directory",
+        "opened new for writing",
+        "written new",
+        "opened new",
+        "copied copy from new",
+        "moved moved from copy",
+        "failed moved for writing: No such file or directory",
+        "failed copy for writing: No such file or directory",
+        "deleted moved",
+        "opened big for writing",
+        "failed big for writing: File too large",  // and not written when closed: it holds a part
+    };
+    EXPECT_EQ(told, expected);
 }
 
 }  // namespace
