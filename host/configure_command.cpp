@@ -139,18 +139,24 @@ bool write_pictures(const Configure_Options& options, const Dialog_Run& run)
     return true;
 }
 
-// The working definitions file of the driver's dialog, "orvel4850.px_": in the driver
-// module's own folder for the drivers of host generations 10 and 11, in the temp folder for
-// those of generation 12.
-std::string working_file_path(const std::wstring& driver)
+// The working definitions file as the driver used it, or that it used none; and, on standard
+// error, each opening that ended with OK without writing it, as far as the file calls tell.
+void report_working_file(const Dialog_Run& run)
 {
-    if (ht_host::generation() < 12)
-        return (std::filesystem::absolute(text(driver)).parent_path() / "orvel4850.px_").string();
-    wchar_t folder[2048] = {};
-    const DWORD length = GetTempPathW(2048, folder);
-    if (length == 0 || length >= 2048)
-        return "(no temp folder)";
-    return text(folder) + "orvel4850.px_";
+    const std::optional<std::string> working_file = run.working_file();
+    std::printf("working definitions file: %s\n",
+                working_file ? working_file->c_str()
+                             : "none (the driver found no place for it and kept the definitions in memory)");
+    for (std::size_t i = 0; i < run.openings.size(); ++i) {
+        const Opening_Files& files = run.openings[i].files;
+        if (!run.openings[i].accepted || !files.working_file || files.wrote(*files.working_file))
+            continue;
+        std::string complaint = "the driver did not write its working definitions file " + *files.working_file;
+        if (run.openings.size() > 1)
+            complaint += " at opening " + std::to_string(i + 1);
+        complaint += " when the dialog ended with OK";
+        report(files.failure.empty() ? complaint : complaint + " (" + files.failure + ")");
+    }
 }
 
 void print_results(const Dialog_Run& run)
@@ -174,7 +180,8 @@ std::string configure_usage()
            "\n"
            "Runs the driver's Custom Properties dialog on the plot configuration, with what the\n"
            "user does taken from a script; prints what happened (message boxes, file dialogs,\n"
-           "the colour picker), the result and the custom items afterwards.\n"
+           "the colour picker, the files the driver wrote), the result, the custom items\n"
+           "afterwards and the working definitions file the driver used.\n"
            "\n"
            "configure options:\n"
            "  --script ACTIONS.json    the user's actions, e.g. [{\"select\": 1002, \"row\": 3},\n"
@@ -199,8 +206,8 @@ std::string configure_usage()
            "  2    wrong command line (also: an output that is not a file, or that would\n"
            "       overwrite an input or the other output)\n"
            "  3    the configuration or the script cannot be used, or an action did not fit the\n"
-           "       dialog or came after it had closed (shown with its place; the dialog ended\n"
-           "       as Cancel, nothing written)\n"
+           "       dialog or came after it had closed (shown with its place and what the driver\n"
+           "       wrote before; the dialog ended as Cancel, the configuration not written)\n"
            "  4    the script ran out before the dialog ended (it ended as Cancel)\n"
            "  5    the picture or the configuration could not be written (checked before the\n"
            "       dialog opens as far as it can be)\n"
@@ -215,11 +222,17 @@ namespace {
 std::string script_failure_report(const Configure_Options& options, const Dialog_Run& run,
                                   const win::Script_Failure& failure)
 {
-    const std::string place = *options.script + ": actions[" + std::to_string(failure.index) + "] (" +
-                              text(failure.action) + "): " + text(failure.reason);
+    std::string report = *options.script + ": actions[" + std::to_string(failure.index) + "] (" +
+                         text(failure.action) + "): " + text(failure.reason);
     if (!run.actions_left_over)
-        return place + "; the dialog ended as Cancel and nothing was written";
-    return options.write_config.empty() ? place : place + "; " + options.write_config + " was not written";
+        report += "; the dialog ended as Cancel";
+    const std::vector<std::string> written = run.files_written();
+    if (written.empty())
+        return report + "; nothing was written";
+    report += "; the driver wrote";
+    for (std::size_t i = 0; i < written.size(); ++i)
+        report += (i == 0 ? " " : ", ") + written[i];
+    return options.write_config.empty() ? report : report + "; " + options.write_config + " was not written";
 }
 
 int write_configuration(const Configure_Options& options, const Configure_Input& input,
@@ -294,7 +307,7 @@ int configure_command(const Configure_Options& options)
     print_events();
     print_results(run);
     print_custom_items(*definition);
-    std::printf("working definitions file: %s\n", working_file_path(options.driver).c_str());
+    report_working_file(run);
     win::forget_windows();
     std::fflush(stdout);
 

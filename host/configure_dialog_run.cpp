@@ -49,9 +49,12 @@ Dialog_Run run_dialogs(HT_Plotter_Definition& definition, const std::vector<win:
     win::queue_actions(actions);
     {
         const Dialog_Surroundings surroundings(run, pictures);
+        Driver_Files files;
         do {
             run.openings.emplace_back();
+            files.start_opening();
             run.openings.back().accepted = definition.CustomConfigure(surroundings.host_window());
+            run.openings.back().files = files.finish_opening();
         } while (win::take_open_again());
     }
     if (win::pending_actions() > 0) {

@@ -6,9 +6,11 @@
 // opens Custom Properties again in the same program. What each opening ended with is kept
 // for the report.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/driver_files.h"
 #include "platform/host/host_interface.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user_actions.h"
@@ -19,11 +21,13 @@ struct Closed_Dialog {
     win::Bitmap_Pixels picture;
 };
 
-// One opening of the Custom Properties dialog: how it ended, and the dialogs that closed in
-// it in their order (a Paper Config dialog, then the Custom Properties dialog).
+// One opening of the Custom Properties dialog: how it ended, the dialogs that closed in it in
+// their order (a Paper Config dialog, then the Custom Properties dialog), and what the driver
+// did with files meanwhile.
 struct Opening {
     bool accepted = false;
     std::vector<Closed_Dialog> closed;
+    Opening_Files files;
 };
 
 // The openings of one run, in order: a script may open the dialog again after it closed, as
@@ -33,6 +37,22 @@ struct Dialog_Run {
     bool actions_left_over = false;  // the script went on after the last opening closed
 
     bool accepted() const { return !openings.empty() && openings.back().accepted; }
+    // The working definitions file of the first opening that went for one.
+    std::optional<std::string> working_file() const
+    {
+        for (const Opening& opening : openings)
+            if (opening.files.working_file)
+                return opening.files.working_file;
+        return std::nullopt;
+    }
+    // The files the driver wrote in all openings, each once, in order.
+    std::vector<std::string> files_written() const
+    {
+        std::vector<Opening_Files> files;
+        for (const Opening& opening : openings)
+            files.push_back(opening.files);
+        return ::files_written(files);
+    }
     // Every dialog that closed, in the order they closed.
     std::vector<const Closed_Dialog*> closed() const
     {

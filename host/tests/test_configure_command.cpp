@@ -46,6 +46,14 @@ private:
     std::string m_saved;
 };
 
+// The text with "{folder}" replaced by the folder's path.
+std::string in_folder(std::string text, const Temporary_Folder& folder)
+{
+    for (std::size_t at; (at = text.find("{folder}")) != std::string::npos;)
+        text.replace(at, 8, folder.path.string());
+    return text;
+}
+
 // A4 at 360 dpi in 256 colours on the paper type and cartridge option given, the colour
 // conversion of the first row switched on with White for White.
 json a4_config(int paper_type, int cartridge_option)
@@ -187,7 +195,8 @@ TEST(Configure_Command, BadScriptsAreReportedWithTheirPlaceAndChangeNothing)
         {"not a list", R"({"click": 1})", 3, "actions: expected an array"},
         {"ran out", R"([{"select": 1004, "row": 1}])", 4, "ran out"},
         {"left after the dialog closed", R"([{"click": 2}, {"click": 1}])", 3,
-         "actions.json: actions[1] (click 1): the dialog had already closed; chosen.json was not written"},
+         "actions.json: actions[1] (click 1): the dialog had already closed; the driver wrote {folder}/orvel4850.px_; "
+         "chosen.json was not written"},
         {"left after the second opening closed",
          R"([{"click": 1}, {"open": "custom_properties"}, {"click": 2}, {"press": "ok"}])", 3,
          "actions[3] (press OK): the dialog had already closed"},
@@ -201,7 +210,7 @@ TEST(Configure_Command, BadScriptsAreReportedWithTheirPlaceAndChangeNothing)
         folder.write("actions.json", c.script);
         const Run_Result result = folder.plothost("configure plot.json --script actions.json --write-config chosen.json");
         EXPECT_EQ(result.status, c.status) << result.output;
-        EXPECT_TRUE(contains(result.output, c.message)) << result.output;
+        EXPECT_TRUE(contains(result.output, in_folder(c.message, folder))) << result.output;
         EXPECT_FALSE(fs::exists(folder.path / "chosen.json"));
         if (contains(result.output, "custom items:")) {
             EXPECT_TRUE(contains(result.output, "RASTER_RGB_Compare1_IndexColor: 0 (0x000000)")) << result.output;
@@ -296,25 +305,26 @@ TEST(Configure_Command, TextsAreShownEscapedOnOneLineWithTheReasonKept)
          false,
          {"  action 0 does not fit: type \"a\\u0000b\" into 1038: control 1038 takes no typing; the run stops",
           "plothost: actions.json: actions[0] (type \"a\\u0000b\" into 1038): control 1038 takes no typing; the "
-          "dialog ended as Cancel and nothing was written"}},
+          "dialog ended as Cancel; the driver wrote {folder}/orvel4850.px_; chosen.json was not written"}},
         {"a path with a line break and a NUL",
          R"([{"file": "/tmp/a\nb\u0000c\u001b[2J"}])",
          false,
          {"plothost: actions.json: actions[0] (choose the file \"/tmp/a\\nb\\u0000c\\u001B[2J\"): no file dialog is "
-          "open; the dialog ended as Cancel and nothing was written"}},
+          "open; the dialog ended as Cancel; the driver wrote {folder}/orvel4850.px_; chosen.json was not written"}},
         {"a long typed text",
          long_text,
          false,
          {"  action 0 does not fit: " + shown_long_text + ": control 1038 takes no typing; the run stops",
           "plothost: actions.json: actions[0] (" + shown_long_text + "): control 1038 takes no typing; the dialog "
-          "ended as Cancel and nothing was written"}},
+          "ended as Cancel; the driver wrote {folder}/orvel4850.px_; chosen.json was not written"}},
         {"a message box of two lines",
          R"([{"click": 1}])",
          true,
          {"  message box \"Custom Properties Error\": \"The contents of the definition file are incorrect.\\n"
           "Defaults will be used.\"",
           "plothost: actions.json: actions[0] (click 1): a message box is open (\"The contents of the definition file "
-          "are incorrect.\\nDefaults will be used.\"); the dialog ended as Cancel and nothing was written"}},
+          "are incorrect.\\nDefaults will be used.\"); the dialog ended as Cancel; the driver wrote "
+          "{folder}/orvel4850.px_; chosen.json was not written"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +335,8 @@ TEST(Configure_Command, TextsAreShownEscapedOnOneLineWithTheReasonKept)
         EXPECT_EQ(result.status, 3) << result.output;
         EXPECT_FALSE(fs::exists(folder.path / "chosen.json"));
         for (const std::string& line : c.lines)
-            EXPECT_TRUE(contains("\n" + result.output, "\n" + line + "\n")) << line << "\n" << result.output;
+            EXPECT_TRUE(contains("\n" + result.output, "\n" + in_folder(line, folder) + "\n"))
+                << line << "\n" << result.output;
         for (const char c : result.output)
             ASSERT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a control character in\n" << result.output;
     }
@@ -433,6 +444,84 @@ TEST(Configure_Command, AConfigurationThatCannotBeWrittenWholeLeavesTheEarlierFi
     for (const auto& entry : fs::directory_iterator(folder.path))
         EXPECT_EQ(entry.path().extension(), entry.path().filename() == "orvel4850.px_" ? ".px_" : ".json")
             << "left over: " << entry.path();
+}
+
+// What is printed of the working definitions file is what the driver used: the file it went
+// for, or none when it found no place for one (a temp folder too long for the file's path).
+// Each file the driver wrote is said where it was written, also when the run then stops.
+TEST(Configure_Command, SaysWhichWorkingFileTheDriverUsedAndWhatItWroteWhere)
+{
+    struct Case {
+        const char* name;
+        bool earlier_working_file;  // a valid one, from a run before
+        std::string tmpdir;         // where not the folder itself
+        std::string script;
+        int status;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    };
+    const std::string long_tmpdir = "/tmp/" + std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
+                                    std::string(200, 'c') + "/" + std::string(200, 'd') + "/" + std::string(200, 'e') +
+                                    "/" + std::string(217, 'f');
+    ASSERT_EQ(long_tmpdir.size(), 1227u);
+    const Case cases[] = {
+        {"the first opening writes the defaults", false, "", R"([{"click": 2}])", 0,
+         {"  the driver wrote \"{folder}/orvel4850.px_\"", "working definitions file: {folder}/orvel4850.px_"},
+         {}},
+        {"a valid file is only read", true, "", R"([{"click": 4711}])", 3,
+         {"; the dialog ended as Cancel; nothing was written", "working definitions file: {folder}/orvel4850.px_"},
+         {"the driver wrote"}},
+        {"an import replaces the working file", true, "",
+         R"([{"click": 1033}, {"file": "{folder}/elsewhere/orvel4850.px_"}, {"click": 4711}])", 3,
+         {"  the driver wrote \"{folder}/orvel4850.px_\"",
+          "; the dialog ended as Cancel; the driver wrote {folder}/orvel4850.px_"},
+         {"nothing was written"}},
+        {"no place for the working file", false, long_tmpdir, R"([{"click": 1}])", 0,
+         {"result: OK", "working definitions file: none (the driver found no place for it and kept the definitions "
+                        "in memory)"},
+         {"the driver wrote", "did not write"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure_Folder folder;
+        folder.write("plot.json", poster_card_config().dump());
+        if (c.earlier_working_file) {
+            ASSERT_EQ(folder.plothost("configure plot.json").status, 0);
+            fs::create_directory(folder.path / "elsewhere");
+            fs::copy_file(folder.path / "orvel4850.px_", folder.path / "elsewhere" / "orvel4850.px_");
+        }
+        folder.write("actions.json", in_folder(c.script, folder));
+        if (!c.tmpdir.empty())
+            setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        const Run_Result result = folder.plothost("configure plot.json --script actions.json");
+        setenv("TMPDIR", folder.path.c_str(), 1);
+        EXPECT_EQ(result.status, c.status) << result.output;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(contains(result.output, in_folder(line, folder) + "\n")) << line << "\n" << result.output;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(contains(result.output, text)) << text << "\n" << result.output;
+    }
+    EXPECT_FALSE(fs::exists(long_tmpdir));
+}
+
+// OK that could not write the working file (a file size limit, as on a full disk) is told on
+// standard error with the system's reason; the earlier file is left as it was.
+TEST(Configure_Command, SaysWhenOkLeftTheWorkingFileUnwritten)
+{
+    Configure_Folder folder;
+    folder.write("plot.json", poster_card_config().dump());
+    ASSERT_EQ(folder.plothost("configure plot.json").status, 0);  // the defaults: 17,477 bytes
+    const std::string earlier = folder.read("orvel4850.px_");
+    folder.write("actions.json", R"([{"click": 1}])");
+    const Run_Result limited =
+        run_plothost_with_limits("ulimit -f 16", "configure plot.json --script actions.json", folder.path.string());
+    EXPECT_EQ(limited.status, 0) << limited.output;
+    EXPECT_TRUE(contains(limited.output, "plothost: the driver did not write its working definitions file " +
+                                             (folder.path / "orvel4850.px_").string() +
+                                             " when the dialog ended with OK (File too large)\n"))
+        << limited.output;
+    EXPECT_FALSE(contains(limited.output, "the driver wrote")) << limited.output;
+    EXPECT_EQ(folder.read("orvel4850.px_"), earlier);
 }
 
 // Export works once the dialog was closed with OK, when the script opens it again as a user
