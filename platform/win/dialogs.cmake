@@ -25,7 +25,8 @@ set_target_properties(win_dialog_test_module PROPERTIES PREFIX "" SUFFIX ".dll" 
 raster_add_resources(win_dialog_test_module ${DIALOG_TEST_DATA}/dialog_test.rcs
   DEPENDS ${DIALOG_TEST_DATA}/bitmap.bin ${DIALOG_TEST_DATA}/dialog_complete.dlg
           ${DIALOG_TEST_DATA}/dialog_unknown_statement.dlg ${DIALOG_TEST_DATA}/dialog_without_size.dlg
-          ${DIALOG_TEST_DATA}/dialog_unterminated_text.dlg ${DIALOG_TEST_DATA}/dialog_controls.dlg)
+          ${DIALOG_TEST_DATA}/dialog_unterminated_text.dlg ${DIALOG_TEST_DATA}/dialog_controls.dlg
+          ${DIALOG_TEST_DATA}/dialog_focus.dlg)
 raster_add_test(win_dialog_tests
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_dialogs.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_user_actions.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_gdi.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_dialog_painter.cpp

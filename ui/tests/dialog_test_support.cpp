@@ -10,6 +10,8 @@ Closed_Dialog_Recorder::Closed_Dialog_Recorder(UINT template_id) : m_template_id
         if (!state || state->template_id != m_template_id)
             return;
         ++m_closings;
+        const win::Window_State* focused = state->focus ? win::window_state(state->focus) : nullptr;
+        m_focused_control = focused ? focused->control_id : 0;
         m_controls.clear();
         for (HWND child : state->children) {
             if (const win::Window_State* control = win::window_state(child))

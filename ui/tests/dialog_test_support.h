@@ -22,11 +22,14 @@ public:
     // dialog did not close or has no such control.
     const win::Window_State& control(int id) const;
     int closings() const { return m_closings; }
+    // The id of the control that had the focus when the dialog closed; 0 for none.
+    int focused_control() const { return m_focused_control; }
 
 private:
     UINT m_template_id;
     std::map<int, win::Window_State> m_controls;
     int m_closings = 0;
+    int m_focused_control = 0;
     win::Dialog_Closing_Hook m_previous;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/mfc/afxwin.h"
 #include "ui/color_combo_box.h"
 #include "ui/custom_settings_state.h"
@@ -43,7 +45,7 @@ protected:
         win::set_display_has_palette(false);
     }
 
-    win::Bitmap_Pixels draw(int row, UINT state)
+    win::Bitmap_Pixels draw(int row, UINT state, const RECT& area = ROW)
     {
         RECT clear{0, 0, WIDTH, HEIGHT};
         FillRect(m_dc, &clear, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -55,7 +57,7 @@ protected:
         item.itemState = state;
         item.hwndItem = combo.m_hWnd;
         item.hDC = m_dc;
-        item.rcItem = ROW;
+        item.rcItem = area;
         combo.DrawItem(&item);
         return win::bitmap_pixels(m_bitmap);
     }
@@ -131,6 +133,45 @@ TEST_F(Color_Row_Drawing, DrawsTheSwatchFramedInBlackBeforeTheName)
         }
         EXPECT_EQ(pixels.at(9, 15), 0x000000u);
         EXPECT_EQ(pixels.at(170, 15), 0x000000u);
+    }
+}
+
+// The name's place follows from the row: the swatch starts 2 pixels in from the row's left
+// and is as wide as the row is high less 4; the name's cell starts 3 pixels right of it and is
+// centred in the row's height (12-pixel cells, half of an odd rest going below), and the
+// glyphs start 2 pixels below their cell's top. "Black" and "Other Colors" have pixels in
+// their first glyph's first column and in the glyphs' top row.
+TEST_F(Color_Row_Drawing, TheNameStartsAtItsPlaceRightOfTheSwatch)
+{
+    struct Case {
+        const char* name;
+        int row;
+        RECT area;
+        int first_column, top_row;
+    };
+    const Case cases[] = {
+        // 20 high: swatch 16 wide (x 12 to 27), cell at x 31 and y 5 + 4.
+        {"Black", 7, ROW, 31, 11},
+        {"Other Colors", 8, ROW, 31, 11},
+        // 16 high (the dialog's rows): swatch 12 wide (x 2 to 13), cell at x 17 and y 0 + 2.
+        {"Black, 16 high", 7, RECT{0, 0, 150, 16}, 17, 4},
+        // 21 high: swatch 17 wide (x 22 to 38), cell at x 42 and y 3 + 4.
+        {"Other Colors, 21 high", 8, RECT{20, 3, 170, 24}, 42, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const win::Bitmap_Pixels pixels = draw(c.row, 0, c.area);
+        const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+        int first_column = WIDTH, top_row = HEIGHT;
+        // From the end of the swatch (3 pixels before the cell) to the row's right.
+        for (int y = c.area.top; y < c.area.bottom; ++y)
+            for (int x = c.first_column - 3; x < c.area.right; ++x)
+                if (pixels.at(x, y) == text) {
+                    first_column = std::min(first_column, x);
+                    top_row = std::min(top_row, y);
+                }
+        EXPECT_EQ(first_column, c.first_column);
+        EXPECT_EQ(top_row, c.top_row);
     }
 }
 

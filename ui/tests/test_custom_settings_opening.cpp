@@ -312,4 +312,46 @@ TEST_F(Custom_Settings_Opening, TheColourConversionGroupFollowsItsSwitches)
     }
 }
 
+// Each of the five checks shows its own item when the dialog opens, with every other item
+// off, and OK writes each item from its own check after one check has been clicked.
+TEST_F(Custom_Settings_Opening, EachConversionCheckShowsAndWritesItsOwnItem)
+{
+    struct Case {
+        const char* name;
+        // RASTER_ChangeColor, RASTER_Draw2Black, RASTER_ConvertColor1, 2, 3, shown by the
+        // checks 1001, 1005, 1021, 1022, 1023.
+        bool items[5];
+        int click;  // an enabled check
+        bool written[5];
+    };
+    const Case cases[] = {
+        {"none", {false, false, false, false, false}, 1001, {true, false, false, false, false}},
+        {"change colour alone", {true, false, false, false, false}, 1022, {true, false, false, true, false}},
+        {"to black alone", {false, true, false, false, false}, 1001, {true, true, false, false, false}},
+        {"substitution 1 alone", {false, false, true, false, false}, 1001, {true, false, true, false, false}},
+        {"substitution 2 alone", {false, false, false, true, false}, 1001, {true, false, false, true, false}},
+        {"substitution 3 alone", {false, false, false, false, true}, 1001, {true, false, false, false, true}},
+        {"all five", {true, true, true, true, true}, 1005, {true, false, true, true, true}},
+    };
+    const wchar_t* const keys[5] = {RASTER_KEY_CHANGE_COLOR, RASTER_KEY_DRAW_TO_BLACK,
+                                    RASTER_SUBSTITUTION_KEYS[0].convert, RASTER_SUBSTITUTION_KEYS[1].convert,
+                                    RASTER_SUBSTITUTION_KEYS[2].convert};
+    const int checks[5] = {1001, 1005, 1021, 1022, 1023};
+    declare_printer_items();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 5; ++i)
+            set_boolean(keys[i], c.items[i]);
+        EXPECT_FALSE(run_dialog({}));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(control(controls, checks[i]).check, c.items[i] ? BST_CHECKED : BST_UNCHECKED) << checks[i];
+
+        EXPECT_TRUE(run_dialog({User_Action::click(c.click), User_Action::click(IDOK)}));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(control(controls, checks[i]).check, c.written[i] ? BST_CHECKED : BST_UNCHECKED) << checks[i];
+            EXPECT_EQ(item_value(keys[i]), c.written[i] ? 1 : 0) << win::to_utf8(keys[i]);
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/win/gdi.h"
 #include "shared/custom_config_keys.h"
 #include "ui/tests/custom_settings_fixture.h"
 
@@ -59,6 +60,41 @@ TEST_F(Custom_Settings_Picker, APickedIndexColourIsStoredAndShownAsOtherColors)
     EXPECT_EQ(control(controls, 1008).selection, 8);
     EXPECT_EQ(control(controls, 1008).rows[8].data, 0xFF7F7F);
     EXPECT_EQ(item_value(RASTER_SUBSTITUTION_KEYS[0].swap), 0xFF7F7F);  // index 171
+}
+
+// The picked colour becomes the swatch of "Other Colors" at once: Cancel right after the pick,
+// before anything reads the controls back, shows it in the dialog's last picture. The lists
+// (dialog units 164 across, 46, 62 and 78 down) are 2 pixels a unit across and 1.5 down,
+// inside the picture's 3-pixel border under its 18-pixel caption; the shown row lies 3 pixels
+// inside the list's frame and is 16 pixels high, so its swatch (2 pixels in, 12 pixels a side,
+// framed in black) is filled from x 337 to 346 and for 10 rows from 6 pixels below the list's
+// top.
+TEST_F(Custom_Settings_Picker, APickedColourIsTheOtherColorsSwatchRightAway)
+{
+    struct Case {
+        int list;
+        int swatch_top;  // the first row inside the swatch's frame
+    };
+    for (const RASTER_Substitution_Keys& keys : RASTER_SUBSTITUTION_KEYS) {
+        set_boolean(keys.convert, true);
+        set_long(keys.compare, 0x00FF00);
+        set_long(keys.swap, 0x0000FF);
+    }
+    for (const Case c : {Case{1008, 96}, Case{1009, 120}, Case{1010, 144}}) {
+        SCOPED_TRACE(c.list);
+        win::Bitmap_Pixels picture;
+        EXPECT_FALSE(run_dialog({User_Action::select_row(c.list, 8), User_Action::pick_color(10),
+                                 User_Action::press(win::Dialog_Key::cancel)},
+                                [&picture](HWND dialog) { picture = win::draw_dialog(dialog); }));
+        EXPECT_EQ(control(controls, c.list).selection, 8);
+        EXPECT_EQ(control(controls, c.list).rows[8].data, 0x0101FF);
+        ASSERT_GT(picture.height, c.swatch_top + 10);
+        for (int y = c.swatch_top; y < c.swatch_top + 10; ++y)
+            for (int x = 337; x < 347; ++x)
+                ASSERT_EQ(picture.at(x, y), 0x0101FFu) << x << "," << y;
+        EXPECT_EQ(picture.at(336, c.swatch_top), 0x000000u);  // the frame
+        EXPECT_EQ(picture.at(347, c.swatch_top + 9), 0x000000u);
+    }
 }
 
 // A picker that brings no new colour (the same index, 0, or nothing answered) brings the row

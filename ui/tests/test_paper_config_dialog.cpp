@@ -46,8 +46,12 @@ protected:
     // Runs the dialog with these actions and answers its result.
     INT_PTR Run(const std::vector<User_Action>& actions)
     {
-        win::queue_actions(actions);
         CDlgDetailSetting dialog(nullptr);
+        return Run(dialog, actions);
+    }
+    INT_PTR Run(CDlgDetailSetting& dialog, const std::vector<User_Action>& actions)
+    {
+        win::queue_actions(actions);
         const INT_PTR result = dialog.DoModal();
         if (const auto failure = win::script_failure())
             ADD_FAILURE() << "action " << failure->index << " did not fit: "
@@ -149,6 +153,82 @@ void PrintTo(const Typing_Case& c, std::ostream* out)
 User_Action Type(int edit, const wchar_t* text, int caret = -1)
 {
     return User_Action::type_text(edit, text, caret);
+}
+
+// With the default focus the opening asks for, the dialog manager gives it to the first
+// control that takes it with the Tab key, the colour density slider, also after the length
+// message of an opening value had put it into the density edit.
+TEST_F(Paper_Config_Dialog, OpeningGivesTheFocusToTheColourDensitySlider)
+{
+    EXPECT_EQ(Run({User_Action::press(win::Dialog_Key::escape)}), IDCANCEL);
+    EXPECT_EQ(closed.focused_control(), ColorDensitySlider);
+
+    CurrentPaperConfig.inkdensity = -100;
+    EXPECT_EQ(Run({User_Action::answer_message_box(IDOK), User_Action::press(win::Dialog_Key::escape)}), IDCANCEL);
+    ASSERT_EQ(win::shown_message_boxes().size(), 1u);
+    EXPECT_EQ(closed.focused_control(), ColorDensitySlider);
+}
+
+// Another program sets the text of an edit once the dialog has opened: WM_SETTEXT takes a
+// text whole, past the edit's typing limit. (The user's keys stop at the limit, and every
+// text the dialog sets itself is a number it has brought into range, so only such a text
+// stays longer than its edit takes.)
+class Text_Set_From_Outside : public CDlgDetailSetting {
+public:
+    Text_Set_From_Outside(int edit, const wchar_t* text) : m_edit(edit), m_text(text) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL default_focus = CDlgDetailSetting::OnInitDialog();
+        ::SendMessageW(::GetDlgItem(m_hWnd, m_edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text));
+        return default_focus;
+    }
+
+private:
+    int m_edit;
+    const wchar_t* m_text;
+};
+
+// "007" in the paper thickness edit is the number 7, but three characters where the edit
+// takes two: every read of the controls fails with the dialog library's message, when the
+// text comes, when each of the three sliders with an edit first paints (a paint writes the
+// slider's edit, whose filter reads the controls back) and at OK. OK then leaves the dialog
+// open and CurrentPaperConfig as it was: the next action still reaches the dialog, and
+// Cancel, or OK once the text is mended, ends it.
+TEST_F(Paper_Config_Dialog, OkWithAnEditPastItsLimitKeepsTheDialogOpen)
+{
+    const std::vector<User_Action> opening(4, User_Action::answer_message_box(IDOK));
+    const std::vector<User_Action> ok_refused{Ok(), User_Action::answer_message_box(IDOK)};
+    auto then = [&](std::vector<User_Action> last) {
+        std::vector<User_Action> actions = opening;
+        actions.insert(actions.end(), ok_refused.begin(), ok_refused.end());
+        actions.insert(actions.end(), last.begin(), last.end());
+        return actions;
+    };
+    const auto expect_length_messages = [](std::size_t count) {
+        const auto boxes = win::shown_message_boxes();
+        ASSERT_EQ(boxes.size(), count);
+        for (const auto& box : boxes)
+            EXPECT_EQ(box.text, L"Enter no more than 2 characters.");
+    };
+    {
+        Text_Set_From_Outside dialog(ThicknessEdit, L"007");
+        EXPECT_EQ(Run(dialog, then({User_Action::press(win::Dialog_Key::cancel)})), IDCANCEL);
+        expect_length_messages(5);
+        EXPECT_EQ(Text(ThicknessEdit), L"007");
+        EXPECT_EQ(CurrentPaperConfig, Stored);
+    }
+    win::reset_user_actions();
+    {
+        Text_Set_From_Outside dialog(ThicknessEdit, L"007");
+        EXPECT_EQ(Run(dialog, then({Type(ThicknessEdit, L"\b\b\b9"), Ok()})), IDOK);
+        expect_length_messages(5);
+        EXPECT_EQ(Text(ThicknessEdit), L"9");
+        RASTER_Current_Paper_Config expected = Stored;
+        expected.paperthick = 9;
+        EXPECT_EQ(CurrentPaperConfig, expected);
+    }
 }
 
 const Typing_Case TypingCases[] = {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/dialogs.h"
+#include "platform/win/user_actions.h"
 #include "platform/win/windows.h"
 
 namespace {
@@ -88,6 +89,62 @@ TEST_F(Dialogs, TemplateGivesCaptionFontStyleTextsAndBitmaps) {
     EXPECT_EQ(procedure_calls[0].window, dialog);
     EXPECT_EQ(procedure_calls[0].message, WM_INITDIALOG);
     EXPECT_EQ(procedure_calls[0].lparam, 1234);
+}
+
+// What the procedure of the focus tests does with WM_INITDIALOG: the control it gives the
+// focus itself (0: none) and its answer.
+int init_focus_to = 0;
+INT_PTR init_answer = TRUE;
+HWND init_default_focus = nullptr;  // the control WM_INITDIALOG named
+
+INT_PTR focus_procedure(HWND window, UINT message, WPARAM wparam, LPARAM) {
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    init_default_focus = reinterpret_cast<HWND>(wparam);
+    if (init_focus_to != 0)
+        SetFocus(GetDlgItem(window, init_focus_to));
+    return init_answer;
+}
+
+int focused_id(HWND dialog) {
+    const win::Window_State* state = win::window_state(dialog);
+    const win::Window_State* focused = state && state->focus ? win::window_state(state->focus) : nullptr;
+    return focused ? focused->control_id : 0;
+}
+
+// WM_INITDIALOG names the first control that takes the focus with the Tab key (a tab stop,
+// visible and enabled: 24 of template 301). Answering TRUE gives it the focus, wherever the
+// procedure put it; FALSE leaves the focus where the procedure put it, or nowhere.
+TEST_F(Dialogs, InitialisationAnswerDecidesTheFocus) {
+    struct Case {
+        INT_PTR answer;
+        int procedure_focus;
+        int focused;
+    };
+    for (const Case c : {Case{TRUE, 0, 24}, Case{TRUE, 25, 24}, Case{FALSE, 0, 0}, Case{FALSE, 25, 25},
+                         Case{FALSE, 21, 21}}) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << ", procedure's focus " << c.procedure_focus);
+        init_answer = c.answer;
+        init_focus_to = c.procedure_focus;
+        init_default_focus = nullptr;
+        HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(301), nullptr, focus_procedure, 0);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(init_default_focus, GetDlgItem(dialog, 24));
+        EXPECT_EQ(focused_id(dialog), c.focused);
+        DestroyWindow(dialog);
+
+        // A modal dialog the same; GetFocus answers for it while it runs.
+        int focused_while_running = -1;
+        win::Dialog_Closing_Hook previous = win::set_dialog_closing_hook([&](HWND closing) {
+            focused_while_running = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+            EXPECT_EQ(focused_id(closing), c.focused);
+        });
+        win::reset_user_actions();
+        DialogBoxParamW(module, MAKEINTRESOURCEW(301), nullptr, focus_procedure, 0);
+        win::set_dialog_closing_hook(previous);
+        EXPECT_EQ(focused_while_running, c.focused);
+    }
+    win::reset_user_actions();
 }
 
 TEST_F(Dialogs, MissingOrDamagedTemplateMakesNoWindow) {
