@@ -11,21 +11,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${2:-$root/build/fuzz}
+. "$root/scripts/fuzz-common.sh"
 
-if ! command -v clang++ > /dev/null; then
-  echo "fuzz-script: clang is missing (Debian packages clang and libclang-rt-14-dev)" >&2
-  exit 1
-fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DRASTER_SANITIZE=ON -DRASTER_BENCHMARKS=OFF > /dev/null
-cmake --build "$build" --target fuzz_configure_script
-
-corpus=$build/fuzz-script-corpus
-artifacts=$build/fuzz-script-artifacts
-mkdir -p "$corpus" "$artifacts"
-cp -n "$root"/host/fuzz/corpus/* "$corpus"/
 # Inputs up to 64 KiB: long texts, many actions and deep nesting run, though not the largest
 # script, whose bounds the tests hold.
-exec "$build"/host/fuzz_configure_script \
-  -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" -dict="$root"/host/fuzz/configure_script.dict "$corpus"
+fuzz_run script fuzz_configure_script host/fuzz_configure_script 65536 "$root"/host/fuzz/configure_script.dict \
+  "$root"/host/fuzz/corpus/*
