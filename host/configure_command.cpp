@@ -1,7 +1,6 @@
 #include "host/configure_command.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "host/command_line.h"
@@ -16,7 +15,6 @@
 #include "host/plot_setup.h"
 #include "host/png_file.h"
 #include "platform/host/host_interface.h"
-#include "platform/host/ht_host_generation.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user_actions.h"
 

@@ -87,9 +87,9 @@ void CDlgCustomSettings::WriteCurrentItems()
 void CDlgCustomSettings::WriteOtherResolutionItems(const HT_Custom_Configurations* items)
 {
     const bool other_is_360 = !AtResolution360();
-    // A paper type or cartridge option that selects no section (one the configuration held
-    // from elsewhere) has no values of the other resolution: the values shown would land in
-    // its items, so they keep what they hold.
+    // A paper type that selects no section (one the configuration held from elsewhere) has no
+    // values of the other resolution: the values shown would land in its items, so they keep
+    // what they hold.
     const bool loaded =
         LoadSectionValues(m_nPaperType, other_is_360 ? 360.0f : 720.0f, m_nCartridgeOption, &m_nGamma,
                           &m_nBidirectional, &CurrentPaperConfig.inkdensity, &CurrentPaperConfig.delaytime,
