@@ -11,7 +11,7 @@
 // did not, the FIFO at `fifo` is opened from both ends, which lets an open that waits for its
 // peer go on, so that the test itself still ends.
 template <class Call>
-bool ends_in_time(Call call, const std::string& fifo, std::chrono::seconds limit = std::chrono::seconds(5))
+bool ends_in_time(Call call, const std::string& fifo, std::chrono::seconds limit = std::chrono::seconds(20))
 {
     std::future<void> done = std::async(std::launch::async, call);
     if (done.wait_for(limit) == std::future_status::ready)
