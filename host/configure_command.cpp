@@ -282,7 +282,8 @@ int configure_command(const Configure_Options& options)
         if (!definition)
             throw Setup_Error("the driver made no plotter definition");
         apply_plot_config(*definition, input->config);
-        run = run_dialogs(*definition, input->actions, !options.picture.empty());
+        // Without a script the dialog's opening state is shown: the report of its controls.
+        run = run_dialogs(*definition, input->actions, {!options.script, !options.picture.empty()});
     } catch (const HT_Exception& error) {
         report(error_report(error));
         return CONFIGURE_EXIT_FAILED;

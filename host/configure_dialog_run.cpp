@@ -1,5 +1,7 @@
 #include "host/configure_dialog_run.h"
 
+#include <algorithm>
+
 #include "host/dialog_report.h"
 
 namespace {
@@ -9,12 +11,13 @@ namespace {
 // dialog's parent.
 class Dialog_Surroundings {
 public:
-    Dialog_Surroundings(Dialog_Run& run, bool pictures)
+    Dialog_Surroundings(Dialog_Run& run, Dialog_Captures captures)
         : m_previous_sink(win::set_message_box_sink({})),
-          m_previous_hook(win::set_dialog_closing_hook([&run, pictures](HWND dialog) {
+          m_previous_hook(win::set_dialog_closing_hook([&run, captures](HWND dialog) {
               if (const win::Window_State* state = win::window_state(dialog))
                   run.openings.back().closed.push_back(
-                      {dialog_report(*state), pictures ? win::draw_dialog(dialog) : win::Bitmap_Pixels{}});
+                      {captures.reports ? dialog_report(*state) : std::string(),
+                       captures.pictures ? win::draw_dialog(dialog) : win::Bitmap_Pixels{}});
           })),
           m_host_window(CreateWindowExW(0, WC_STATICW, L"plothost", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
                                         nullptr, nullptr))
@@ -37,19 +40,31 @@ private:
     HWND m_host_window;
 };
 
-// The custom items carry over from one opening to the next, and so does what the driver
-// keeps for the life of the program (that OK was pressed, which Export needs).
 }  // namespace
 
+std::vector<std::string> Dialog_Run::files_written() const
+{
+    std::vector<std::string> all;
+    for (const Opening& opening : openings) {
+        for (const std::string& path : opening.files.written) {
+            all.erase(std::remove(all.begin(), all.end(), path), all.end());
+            all.push_back(path);
+        }
+    }
+    return all;
+}
+
 Dialog_Run run_dialogs(HT_Plotter_Definition& definition, const std::vector<win::User_Action>& actions,
-                       bool pictures)
+                       Dialog_Captures captures)
 {
     Dialog_Run run;
     win::reset_user_actions();
     win::queue_actions(actions);
     {
-        const Dialog_Surroundings surroundings(run, pictures);
+        const Dialog_Surroundings surroundings(run, captures);
         Driver_Files files;
+        // The custom items carry over from one opening to the next, and so does what the
+        // driver keeps for the life of the program (that OK was pressed, which Export needs).
         do {
             run.openings.emplace_back();
             files.start_opening();

@@ -15,7 +15,8 @@
 #include "platform/win/gdi.h"
 #include "platform/win/user_actions.h"
 
-// A dialog as it stood when it closed: its controls, and its picture when one is asked for.
+// A dialog as it stood when it closed: the report of its controls and its picture, each when
+// asked for.
 struct Closed_Dialog {
     std::string report;
     win::Bitmap_Pixels picture;
@@ -45,14 +46,8 @@ struct Dialog_Run {
                 return opening.files.working_file;
         return std::nullopt;
     }
-    // The files the driver wrote in all openings, each once, in order.
-    std::vector<std::string> files_written() const
-    {
-        std::vector<Opening_Files> files;
-        for (const Opening& opening : openings)
-            files.push_back(opening.files);
-        return ::files_written(files);
-    }
+    // The files the driver wrote in all openings, each once, in the order they were last written.
+    std::vector<std::string> files_written() const;
     // Every dialog that closed, in the order they closed.
     std::vector<const Closed_Dialog*> closed() const
     {
@@ -64,9 +59,15 @@ struct Dialog_Run {
     }
 };
 
+// What is kept of each dialog as it closes: the report of its controls, its picture.
+struct Dialog_Captures {
+    bool reports = false;
+    bool pictures = false;
+};
+
 // Runs the openings with the script's actions (the user-action source is reset first), the
-// program's main window their parent; a picture of each dialog as it closes when `pictures`.
+// program's main window their parent, keeping of each dialog as it closes what `captures` asks.
 // An action left when no opening follows is the run's failure (win::script_failure). Throws
 // what CustomConfigure throws.
 Dialog_Run run_dialogs(HT_Plotter_Definition& definition, const std::vector<win::User_Action>& actions,
-                       bool pictures);
+                       Dialog_Captures captures);

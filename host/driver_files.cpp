@@ -97,15 +97,3 @@ void Driver_Files::forget(const std::string& path)
     remove_from(m_unfinished, path);
     remove_from(m_opening.written, path);
 }
-
-std::vector<std::string> files_written(const std::vector<Opening_Files>& openings)
-{
-    std::vector<std::string> all;
-    for (const Opening_Files& opening : openings) {
-        for (const std::string& path : opening.written) {
-            remove_from(all, path);
-            all.push_back(path);
-        }
-    }
-    return all;
-}

@@ -49,6 +49,3 @@ private:
     std::size_t m_actions_at_start = 0;
     std::vector<std::string> m_unfinished;  // written, not yet moved into place or removed
 };
-
-// The files written in all openings, each once, in order.
-std::vector<std::string> files_written(const std::vector<Opening_Files>& openings);
